@@ -1,0 +1,79 @@
+// One event at a time: every event runs its procedure to completion; socket events that
+// arrive meanwhile (inside a message box or a pause) wait and run afterwards, in order.
+// Run-time errors are reported and the procedure carries on with its next step.
+#include <exception>
+
+#include "errors/report.h"
+#include "game/game.h"
+
+namespace parlino {
+
+Game::Game(Screen& screen, Link& link)
+    : screen_(screen), link_(link), random_(std::make_unique<ClockRandom>()) {}
+
+void Game::Event(const char* name, const std::function<void()>& body) {
+    if (ended_) return;
+    ++depth_;
+    try {
+        Guard(name, body);
+    } catch (const ProgramEnd&) {
+    }
+    --depth_;
+    if (depth_ == 0) RunPending();
+}
+
+void Game::RunPending() {
+    if (draining_) return;
+    draining_ = true;
+    while (!pending_.empty() && !ended_) {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        if (next.kind == Pending::Data) {
+            tcpTalker_DataArrival(next.index, next.data);
+        } else {
+            tcpTalker_Close(next.index);
+        }
+    }
+    draining_ = false;
+}
+
+void Game::Guard(const char* procedure, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        ReportError(procedure, e.Number(), e.Description());
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        ReportError(procedure, 7, "Out of memory");
+    } catch (const std::exception&) {
+        ReportError(procedure, 5, "Invalid procedure call or argument");
+    }
+}
+
+void Game::ReportError(const char* procedure, int number, const std::string& description) {
+    if (number == 0) return;
+    const std::string text = ReportText(procedure, number, description);
+    screen_.SetClipboard(text);
+    if (screen_.MsgBox(text, Buttons::YesNo, "Program Error", Icon::Critical) == kAnswerNo) {
+        EndNow();
+    }
+}
+
+void Game::Message(const std::string& text, const std::string& title) {
+    screen_.MsgBox(text, Buttons::Ok, title, Icon::None);
+}
+
+void Game::Unload() {
+    ended_ = true;
+    screen_.Unload();
+    throw ProgramEnd{};
+}
+
+void Game::EndNow() {
+    ended_ = true;
+    screen_.EndProgram();
+    throw ProgramEnd{};
+}
+
+}  // namespace parlino

@@ -1,0 +1,124 @@
+// The game: the table state and every procedure that changes it, under the names the
+// window binds to its events. Knows nothing of Qt: it talks to a Screen and a Link.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/melds.h"
+#include "game/random_source.h"
+#include "game/screen.h"
+#include "game/table_state.h"
+#include "net/link.h"
+
+namespace parlino {
+
+class Game {
+public:
+    Game(Screen& screen, Link& link);
+
+    // --- events from the window and the socket (each runs to completion, one at a time)
+    void mnuServer_Click();
+    void mnuClient_Click();
+    void mnuQuit_Click();
+    bool Form_Unload();  // true: the window may close
+    void tcpTalker_ConnectionRequest(int index, long requestId);
+    void tcpTalker_DataArrival(int index, const std::string& data);
+    void tcpTalker_Close(int index);
+    void tcpTalker_ConnectFailed(int index);  // a connection attempt failed after Connect
+    void imgStack_Click();
+    void imgUpPile_Click(int index);
+    void imgLocal_MouseDown(int index, int button);
+    void mnuWarnMeld_Click();
+    void frTable_Click();
+    void imgMeld_Click(int index);
+    void cmdSend_Click(const std::string& text);
+    void AfterResize();  // what the resize handler redraws once the controls are scaled
+    void SetStatusFontSize(Integer size) { st_.StatusFontSize = size; }
+
+    // --- procedures the events are made of (public so tests can drive them)
+    void ShuffleStack();
+    void ClearTable();
+    Integer GetTopCardFromStack();
+    void RemoveCard(int position);
+    void RemoveRCard(int position);
+    bool CardIsKnown(Integer card);
+    void SortHand();
+    bool CheckMeld(Integer card);
+    int CreateMeldColumn();
+    void RefreshHands(char which);
+    void RefreshUpPile();
+    void RefreshScoreBoard();
+    void CheckEndOfGame();
+    void TalkToRemote(const std::string& message);
+    void Data_Process(const std::string& body);
+    void Discard(int index);
+
+    // --- what the views and tests read
+    const TableState& State() const { return st_; }
+    TableState& MutableState() { return st_; }
+    const MeldTable& Melds() const { return melds_; }
+    MeldTable& MutableMelds() { return melds_; }
+    const Selection& LocalSelection() const { return selection_; }
+    bool WarnMeld() const { return warnMeld_; }
+    bool Ended() const { return ended_; }
+    // True from the settling of a round until the next deal.
+    bool RoundSettled() const { return roundSettled_; }
+    ScoreBoard CurrentScoreBoard() const;
+
+    void SetPort(int port) { port_ = port; }
+    void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
+    void SetPauseMilliseconds(int ms) { pauseMs_ = ms; }
+
+private:
+    struct ProgramEnd {};
+    struct Pending {
+        enum Kind { Data, Close } kind;
+        int index;
+        std::string data;
+    };
+
+    // Runs one event: queues socket events that arrive meanwhile and runs them afterwards.
+    void Event(const char* name, const std::function<void()>& body);
+    void RunPending();
+    // Runs one step; a run-time error is reported under the procedure's name.
+    void Guard(const char* procedure, const std::function<void()>& step);
+    void ReportError(const char* procedure, int number, const std::string& description);
+    [[noreturn]] void Unload();
+    [[noreturn]] void EndNow();
+    int GameSocket() const { return st_.Role == kServer ? 1 : 0; }
+    void Message(const std::string& text, const std::string& title = "");
+
+    void Deal(bool asServer);
+    void DataArrival(const std::string& data);
+    void ProcessDeal(const std::string& body);
+    void ProcessDraw();
+    void ProcessTake(const std::string& body);
+    void ProcessDiscard(const std::string& body);
+    void ProcessMeld(const std::string& body);
+    void ProcessChat(const std::string& body);
+    void LayDown(const char* procedure, bool layOff, int meldIndex);
+    void ToggleSelection(int index);
+    void OfferDiscard(int index);
+
+    Screen& screen_;
+    Link& link_;
+    TableState st_;
+    MeldTable melds_;
+    Selection selection_;
+    bool warnMeld_ = false;
+    bool listening_ = false;
+    std::string waitingCaption_;
+    bool roundSettled_ = false;
+    bool ended_ = false;
+    int depth_ = 0;
+    bool draining_ = false;
+    std::deque<Pending> pending_;
+    int port_ = kGamePort;
+    int pauseMs_ = 1000;
+    std::unique_ptr<RandomSource> random_;
+};
+
+}  // namespace parlino

@@ -1,0 +1,29 @@
+// Judging a meld: arranging candidate cards in meld order and testing the arranged group;
+// and the meldable-card check that the draw and discard rules ask.
+#pragma once
+
+#include <vector>
+
+#include "game/table_state.h"
+
+namespace parlino {
+
+// A candidate meld: card codes at positions 0..n-1.
+using MeldCards = std::vector<Integer>;
+
+void SortMeld(MeldCards& cards);
+bool ValidMeld(const MeldCards& cards);
+
+// The pattern test: could the card join a set or a run of three from the hand, the up-pile
+// cards it would bring along, and one meld of the table?
+bool CheckMeld(const TableState& st, const MeldTable& table, Integer card);
+
+// The stricter test for a take from below the top of the up pile: some new meld or lay-off
+// that includes the card can really be made from the hand, the cards that come along and
+// the table.
+bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card);
+
+// The cards of one meld column, top row first.
+MeldCards ColumnCards(const MeldTable& table, int column);
+
+}  // namespace parlino

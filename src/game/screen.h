@@ -1,0 +1,72 @@
+// The Screen port: everything the game asks of the window (or of a headless front end).
+// The core changes its state first and then asks the Screen to show it.
+#pragma once
+
+#include <string>
+
+namespace parlino {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Exclamation, Critical };
+enum Answer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
+
+constexpr int kColourBlack = 0;
+constexpr int kColourRed = 255;          // red in the low byte
+constexpr int kColourBlue = 16711680;    // blue in the high byte
+
+struct ScoreBoard {
+    std::string Scores;           // lblScores
+    std::string TotGamesPlayed;   // lblTotGamesPlayed
+    std::string LocalScore;       // lblLocalScore
+    std::string RemoteScore;      // lblRemoteScore
+    std::string Float;            // lblFloat
+    bool operator==(const ScoreBoard&) const = default;
+};
+
+// The status label. A colour of -1 or a size of 0 leaves that property as it is.
+struct StatusLine {
+    std::string Caption;
+    int Colour = -1;
+    int FontSize = 0;
+    bool operator==(const StatusLine&) const = default;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    // A modal message box; returns kAnswerOk, kAnswerYes or kAnswerNo.
+    virtual int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
+                       Icon icon) = 0;
+    // The input box; an empty text means Cancel or a cleared box.
+    virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
+    // Holds the game still for a moment so the players can follow a card.
+    virtual void Pause(int milliseconds) = 0;
+
+    // Redraws from the game's state: "L" local hand, "R" remote hand, "B" both.
+    virtual void RefreshHands(char which) = 0;
+    virtual void RefreshUpPile() = 0;
+    virtual void RefreshMelds() = 0;
+    virtual void ShowScores(const ScoreBoard& board) = 0;
+    virtual void ShowStatus(const StatusLine& status) = 0;
+    virtual void SetStackPicture(int picture) = 0;
+    virtual void SetCardsLeft(const std::string& caption) = 0;
+    // Frames (1) or unframes (0) one up-pile image and repaints it at once.
+    virtual void SetUpPileBorder(int slot, int style) = 0;
+    // Frames (1, selected) or unframes (0) one local hand image.
+    virtual void SetLocalBorder(int slot, int style) = 0;
+    virtual void SetConnectMenusEnabled(bool enabled) = 0;
+
+    // The round and game result window; not modal.
+    virtual void ShowResult(const std::string& text) = 0;
+    virtual void AddChatLine(const std::string& line) = 0;
+    virtual void SetClipboard(const std::string& text) = 0;
+
+    // The main window has been unloaded: close it and end the program.
+    virtual void Unload() = 0;
+    // End the program at once, with no unload and no question.
+    virtual void EndProgram() = 0;
+};
+
+}  // namespace parlino

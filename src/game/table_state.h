@@ -1,0 +1,76 @@
+// The table state record: every field of the game, in declared order, with its start-up
+// value; plus the meld table and the local selection, which the views draw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "errors/runtime_error.h"
+
+namespace parlino {
+
+using CardArray = IntArray<52>;
+
+inline const std::string kNotConnected = "Not Connected";
+inline const std::string kServer = "Server";
+inline const std::string kClient = "Client";
+
+struct TableState {
+    Integer RevealMode = kFalse;
+    CardArray Stack;
+    Integer StackCount = 0;
+    CardArray LocalHand;
+    Integer LocalCount = 0;
+    CardArray RemoteHand;
+    Integer RemoteCount = 0;
+    CardArray KnownCards;
+    Integer KnownCount = 0;
+    CardArray UpPile;
+    Integer UpPileCount = 0;
+    IntArray<53> MeldPoints;
+    std::string Role = kNotConnected;
+    Integer MyTurn = kFalse;
+    Integer GamesPlayed = 0;
+    Integer LocalScore = 0;
+    Integer RemoteScore = 0;
+    Integer HasDrawn = 0;
+    Integer MustMeldCard = 0;
+    Integer NoDiscardCard = 0;
+    std::string RecvBuffer;
+    Integer LocalFloating = kFalse;
+    Integer RemoteFloating = kFalse;
+    Integer StatusFontSize = 10;
+};
+
+// Appends a card to a container, checking the room first so a failed append changes nothing.
+inline void Push(CardArray& cards, Integer& count, Integer card) {
+    if (count < 0 || count >= static_cast<Integer>(CardArray::size())) ThrowSubscript();
+    cards[count] = card;
+    count = static_cast<Integer>(count + 1);
+}
+
+// The melds on the table: the tags of the meld images. Column m owns slots 13m..13m+12.
+// While the table is empty only slot 0 exists (hidden, tag 0).
+constexpr int kMeldRows = 13;
+
+struct MeldTable {
+    std::vector<Integer> Tags = std::vector<Integer>(1, 0);
+
+    int ImageCount() const { return static_cast<int>(Tags.size()); }
+    int ColumnCount() const { return ImageCount() == 1 ? 0 : ImageCount() / kMeldRows; }
+    bool Exists(long index) const { return index >= 0 && index < ImageCount(); }
+    Integer& Tag(long index) {
+        if (!Exists(index)) ThrowSubscript();
+        return Tags[static_cast<std::size_t>(index)];
+    }
+    Integer Tag(long index) const {
+        if (!Exists(index)) ThrowSubscript();
+        return Tags[static_cast<std::size_t>(index)];
+    }
+    bool operator==(const MeldTable&) const = default;
+};
+
+// The border styles of the local hand images: 1 marks a selected card.
+using Selection = IntArray<52>;
+
+}  // namespace parlino

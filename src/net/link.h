@@ -1,0 +1,41 @@
+// The Link port: what the game needs of its socket pair. Element 0 connects (client) or
+// listens (server); element 1 carries the server's accepted connection.
+#pragma once
+
+#include <string>
+
+namespace parlino {
+
+constexpr int kGamePort = 8895;
+
+// Socket states as the game reads them.
+enum SocketState : int {
+    kStateClosed = 0,
+    kStateListening = 2,
+    kStatePending = 3,
+    kStateResolvingHost = 4,
+    kStateHostResolved = 5,
+    kStateConnecting = 6,
+    kStateConnected = 7,
+    kStateError = 9
+};
+
+class Link {
+public:
+    virtual ~Link() = default;
+
+    virtual int State(int element) const = 0;
+    virtual std::string LocalIP() const = 0;
+    // Element 0 listens on port; returns at once.
+    virtual void Listen(int port) = 0;
+    // Element 0 starts connecting; returns before the connection is made.
+    virtual void Connect(const std::string& host, int port) = 0;
+    // Element 1 takes over the pending connection requestId.
+    virtual void Accept(long requestId) = 0;
+    // Closes the pending connection requestId without taking it.
+    virtual void Refuse(long requestId) = 0;
+    virtual void SendData(int element, const std::string& bytes) = 0;
+    virtual void Close(int element) = 0;
+};
+
+}  // namespace parlino

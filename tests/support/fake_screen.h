@@ -1,0 +1,124 @@
+// A Screen for tests: records every call as one line of text and answers message boxes and
+// input boxes from a script (Yes / OK and an empty address when the script has run out).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/screen.h"
+
+namespace parlino::testing {
+
+class FakeScreen : public Screen {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> boxes;  // the texts of message boxes, in order
+    std::deque<int> answers;         // for Yes/No boxes
+    std::deque<std::string> inputs;  // for the input box
+    std::function<void(const std::string&)> onBox;  // runs inside every message box
+    std::function<void()> onPause;                  // runs inside every pause
+    std::vector<std::string> results;               // texts shown in the result window
+    std::vector<std::string> chat;
+    std::string clipboard;
+    ScoreBoard scores;
+    StatusLine status;
+    int stackPicture = 0;
+    std::string cardsLeft;
+    bool unloaded = false;
+    bool endedNow = false;
+    bool menusEnabled = true;
+
+    int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
+               Icon icon) override {
+        calls.push_back("MsgBox|" + text + "|" + (buttons == Buttons::YesNo ? "YesNo" : "Ok") +
+                        "|" + title + "|" + IconName(icon));
+        boxes.push_back(text);
+        if (onBox) onBox(text);
+        if (buttons == Buttons::Ok) return kAnswerOk;
+        if (answers.empty()) return kAnswerYes;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        calls.push_back("InputBox|" + prompt + "|" + title + "|" + defaultText);
+        if (inputs.empty()) return "";
+        std::string s = inputs.front();
+        inputs.pop_front();
+        return s;
+    }
+    void Pause(int ms) override {
+        calls.push_back("Pause|" + std::to_string(ms));
+        if (onPause) onPause();
+    }
+    void RefreshHands(char which) override { calls.push_back(std::string("RefreshHands|") + which); }
+    void RefreshUpPile() override { calls.push_back("RefreshUpPile"); }
+    void RefreshMelds() override { calls.push_back("RefreshMelds"); }
+    void ShowScores(const ScoreBoard& board) override {
+        scores = board;
+        calls.push_back("ShowScores");
+    }
+    void ShowStatus(const StatusLine& s) override {
+        status.Caption = s.Caption;
+        if (s.Colour >= 0) status.Colour = s.Colour;
+        if (s.FontSize > 0) status.FontSize = s.FontSize;
+        calls.push_back("ShowStatus|" + s.Caption);
+    }
+    void SetStackPicture(int picture) override {
+        stackPicture = picture;
+        calls.push_back("SetStackPicture|" + std::to_string(picture));
+    }
+    void SetCardsLeft(const std::string& caption) override { cardsLeft = caption; }
+    void SetUpPileBorder(int slot, int style) override {
+        calls.push_back("SetUpPileBorder|" + std::to_string(slot) + "|" + std::to_string(style));
+    }
+    void SetLocalBorder(int slot, int style) override {
+        calls.push_back("SetLocalBorder|" + std::to_string(slot) + "|" + std::to_string(style));
+    }
+    void SetConnectMenusEnabled(bool enabled) override {
+        menusEnabled = enabled;
+        calls.push_back(std::string("SetConnectMenusEnabled|") + (enabled ? "1" : "0"));
+    }
+    void ShowResult(const std::string& text) override {
+        results.push_back(text);
+        calls.push_back("ShowResult|" + text);
+    }
+    void AddChatLine(const std::string& line) override {
+        chat.push_back(line);
+        calls.push_back("AddChatLine|" + line);
+    }
+    void SetClipboard(const std::string& text) override { clipboard = text; }
+    void Unload() override {
+        unloaded = true;
+        calls.push_back("Unload");
+    }
+    void EndProgram() override {
+        endedNow = true;
+        calls.push_back("EndProgram");
+    }
+
+    // How many calls start with the given text.
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
+    void Clear() {
+        calls.clear();
+        boxes.clear();
+    }
+
+private:
+    static const char* IconName(Icon icon) {
+        switch (icon) {
+            case Icon::Exclamation: return "Exclamation";
+            case Icon::Critical: return "Critical";
+            default: return "None";
+        }
+    }
+};
+
+}  // namespace parlino::testing
