@@ -4,7 +4,9 @@
 
 namespace parlino {
 
-std::string SupportAddress() { return PARLINO_SUPPORT_ADDRESS; }
+std::string SupportAddress() {
+    return PARLINO_SUPPORT_ADDRESS;
+}
 
 std::string ReportText(const std::string& procedure, int number, const std::string& description) {
     const std::string crlf = "\r\n";

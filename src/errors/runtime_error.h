@@ -14,20 +14,22 @@ constexpr Integer kTrue = -1;
 constexpr Integer kFalse = 0;
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     RuntimeError(int number, const std::string& description)
         : std::runtime_error(description), number_(number) {}
     int Number() const { return number_; }
     std::string Description() const { return what(); }
 
-private:
+  private:
     int number_;
 };
 
 // The numbers and texts the player sees in an error report.
 enum ErrorNumber : int { kOverflow = 6, kSubscriptOutOfRange = 9, kTypeMismatch = 13 };
 
-[[noreturn]] inline void ThrowOverflow() { throw RuntimeError(kOverflow, "Overflow"); }
+[[noreturn]] inline void ThrowOverflow() {
+    throw RuntimeError(kOverflow, "Overflow");
+}
 [[noreturn]] inline void ThrowSubscript() {
     throw RuntimeError(kSubscriptOutOfRange, "Subscript out of range");
 }
@@ -39,12 +41,14 @@ Integer ToInteger(T value) {
     return static_cast<Integer>(value);
 }
 
-inline Integer Add(Integer a, int b) { return ToInteger(static_cast<long>(a) + b); }
+inline Integer Add(Integer a, int b) {
+    return ToInteger(static_cast<long>(a) + b);
+}
 
 // A fixed array of 16-bit Integers whose index is checked on every access.
 template <std::size_t N>
 class IntArray {
-public:
+  public:
     Integer& operator[](long i) {
         if (i < 0 || i >= static_cast<long>(N)) ThrowSubscript();
         return data_[static_cast<std::size_t>(i)];
@@ -57,7 +61,7 @@ public:
     static constexpr std::size_t size() { return N; }
     bool operator==(const IntArray&) const = default;
 
-private:
+  private:
     std::array<Integer, N> data_{};
 };
 

@@ -41,6 +41,8 @@ Integer MeldValue(Integer code, bool lowAce) {
     return v >= 10 ? 10 : 5;
 }
 
-Integer HandValue(Integer code) { return MeldValue(code, false); }
+Integer HandValue(Integer code) {
+    return MeldValue(code, false);
+}
 
 }  // namespace parlino

@@ -29,12 +29,18 @@ struct Neighbours {
 
 Neighbours NeighboursOf(int v) {
     switch (v) {
-        case 1: return {12, 13, 2, 3};
-        case 2: return {0, 1, 3, 4};
-        case 11: return {9, 10, 12, 13};
-        case 12: return {10, 11, 13, 1};
-        case 13: return {11, 12, 1, 0};
-        default: return {v - 2, v - 1, v + 1, v + 2};
+        case 1:
+            return {12, 13, 2, 3};
+        case 2:
+            return {0, 1, 3, 4};
+        case 11:
+            return {9, 10, 12, 13};
+        case 12:
+            return {10, 11, 13, 1};
+        case 13:
+            return {11, 12, 1, 0};
+        default:
+            return {v - 2, v - 1, v + 1, v + 2};
     }
 }
 
@@ -96,7 +102,8 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
                 meld.push_back(c);
             }
             if (!possible || !Contains(meld, card)) continue;
-            if (!std::all_of(laid.begin(), laid.end(), [&](Integer c) { return Contains(meld, c); }))
+            if (!std::all_of(laid.begin(), laid.end(),
+                             [&](Integer c) { return Contains(meld, c); }))
                 continue;
             if (valid(meld)) return true;
         }

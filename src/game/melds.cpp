@@ -24,7 +24,8 @@ void SortMeld(MeldCards& cards) {
     for (Integer c : cards) {
         if (c < 1 || c > kNumCards) scratch.push_back(c);
     }
-    if (ace && king && !scratch.empty()) std::rotate(scratch.begin(), scratch.begin() + 1, scratch.end());
+    if (ace && king && !scratch.empty())
+        std::rotate(scratch.begin(), scratch.begin() + 1, scratch.end());
     cards = scratch;
 }
 

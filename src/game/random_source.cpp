@@ -18,6 +18,8 @@ void ClockRandom::Reseed() {
 }
 
 // 53 random bits scaled into [0, 1): never 1.0, unlike some library helpers.
-double ClockRandom::Next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+double ClockRandom::Next() {
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
 
 }  // namespace parlino

@@ -62,11 +62,13 @@ void Game::CheckEndOfGame() {
         st_.LocalScore = Add(st_.LocalScore, local);
         st_.RemoteScore = Add(st_.RemoteScore, remote);
         RefreshScoreBoard();
-        const char* who = local > remote ? "You won" : local < remote ? "Your opponent won" : "You tied";
+        const char* who = local > remote   ? "You won"
+                          : local < remote ? "Your opponent won"
+                                           : "You tied";
         screen_.ShowResult(std::string(who) + " that round");
 
-        const bool over = (st_.LocalScore >= 500 || st_.RemoteScore >= 500) &&
-                          st_.LocalScore != st_.RemoteScore;
+        const bool over =
+            (st_.LocalScore >= 500 || st_.RemoteScore >= 500) && st_.LocalScore != st_.RemoteScore;
         if (over) {
             screen_.ShowResult(st_.LocalScore > st_.RemoteScore ? "You Won the Game!"
                                                                 : "You Lost the Game!");

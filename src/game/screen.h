@@ -11,15 +11,15 @@ enum class Icon { None, Exclamation, Critical };
 enum Answer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
 
 constexpr int kColourBlack = 0;
-constexpr int kColourRed = 255;          // red in the low byte
-constexpr int kColourBlue = 16711680;    // blue in the high byte
+constexpr int kColourRed = 255;        // red in the low byte
+constexpr int kColourBlue = 16711680;  // blue in the high byte
 
 struct ScoreBoard {
-    std::string Scores;           // lblScores
-    std::string TotGamesPlayed;   // lblTotGamesPlayed
-    std::string LocalScore;       // lblLocalScore
-    std::string RemoteScore;      // lblRemoteScore
-    std::string Float;            // lblFloat
+    std::string Scores;          // lblScores
+    std::string TotGamesPlayed;  // lblTotGamesPlayed
+    std::string LocalScore;      // lblLocalScore
+    std::string RemoteScore;     // lblRemoteScore
+    std::string Float;           // lblFloat
     bool operator==(const ScoreBoard&) const = default;
 };
 
@@ -32,7 +32,7 @@ struct StatusLine {
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
 
     // A modal message box; returns kAnswerOk, kAnswerYes or kAnswerNo.

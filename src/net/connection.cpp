@@ -81,8 +81,8 @@ bool Game::Form_Unload() {
     try {
         Guard("Form_Unload", [&] {
             if (link_.State(GameSocket()) == kStateConnected) {
-                unload = screen_.MsgBox("Sure you want to quit?", Buttons::YesNo, "",
-                                        Icon::None) == kAnswerYes;
+                unload = screen_.MsgBox("Sure you want to quit?", Buttons::YesNo, "", Icon::None) ==
+                         kAnswerYes;
             }
         });
     } catch (const ProgramEnd&) {

@@ -51,7 +51,8 @@ void Game::ProcessMeld(const std::string& body) {
     screen_.RefreshMelds();
     Guard("Data_Process", [&] {
         for (Integer c : shown) {
-            if (st_.MeldPoints[c] == 0) st_.MeldPoints[c] = static_cast<Integer>(-MeldValue(c, lowAce));
+            if (st_.MeldPoints[c] == 0)
+                st_.MeldPoints[c] = static_cast<Integer>(-MeldValue(c, lowAce));
         }
     });
     RefreshScoreBoard();

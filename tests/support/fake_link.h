@@ -13,14 +13,16 @@
 namespace parlino::testing {
 
 class FakeLink : public Link {
-public:
+  public:
     int states[2] = {kStateClosed, kStateClosed};
     int stateAfterConnect = kStateConnecting;
     std::vector<std::string> sent;  // frames sent on the game socket
     std::vector<std::string> calls;
     bool failListen = false;
 
-    int State(int element) const override { return element == 0 || element == 1 ? states[element] : 0; }
+    int State(int element) const override {
+        return element == 0 || element == 1 ? states[element] : 0;
+    }
     std::string LocalIP() const override { return "127.0.0.1"; }
     void Listen(int port) override {
         calls.push_back("Listen|" + std::to_string(port));
@@ -47,7 +49,7 @@ public:
 };
 
 class MemoryLink : public Link {
-public:
+  public:
     explicit MemoryLink(int element) : element_(element) {}
 
     std::deque<std::string> outbox;
@@ -77,7 +79,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int element_;
 };
 

@@ -12,14 +12,15 @@
 namespace parlino::testing {
 
 class FakeScreen : public Screen {
-public:
+  public:
     std::vector<std::string> calls;
-    std::vector<std::string> boxes;  // the texts of message boxes, in order
-    std::deque<int> answers;         // for Yes/No boxes
-    std::deque<std::string> inputs;  // for the input box
+    std::vector<std::string> boxes;                 // the texts of message boxes, in order
+    std::deque<int> answers;                        // for Yes/No boxes
+    std::deque<std::string> inputs;                 // for the input box
     std::function<void(const std::string&)> onBox;  // runs inside every message box
     std::function<void()> onPause;                  // runs inside every pause
     std::vector<std::string> results;               // texts shown in the result window
+    std::vector<ScoreBoard> roundBoards;            // the score board as each round ended
     std::vector<std::string> chat;
     std::string clipboard;
     ScoreBoard scores;
@@ -54,7 +55,9 @@ public:
         calls.push_back("Pause|" + std::to_string(ms));
         if (onPause) onPause();
     }
-    void RefreshHands(char which) override { calls.push_back(std::string("RefreshHands|") + which); }
+    void RefreshHands(char which) override {
+        calls.push_back(std::string("RefreshHands|") + which);
+    }
     void RefreshUpPile() override { calls.push_back("RefreshUpPile"); }
     void RefreshMelds() override { calls.push_back("RefreshMelds"); }
     void ShowScores(const ScoreBoard& board) override {
@@ -83,6 +86,9 @@ public:
         calls.push_back(std::string("SetConnectMenusEnabled|") + (enabled ? "1" : "0"));
     }
     void ShowResult(const std::string& text) override {
+        if (text.size() > 10 && text.substr(text.size() - 10) == "that round") {
+            roundBoards.push_back(scores);
+        }
         results.push_back(text);
         calls.push_back("ShowResult|" + text);
     }
@@ -111,12 +117,15 @@ public:
         boxes.clear();
     }
 
-private:
+  private:
     static const char* IconName(Icon icon) {
         switch (icon) {
-            case Icon::Exclamation: return "Exclamation";
-            case Icon::Critical: return "Critical";
-            default: return "None";
+            case Icon::Exclamation:
+                return "Exclamation";
+            case Icon::Critical:
+                return "Critical";
+            default:
+                return "None";
         }
     }
 };

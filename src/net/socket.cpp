@@ -1,0 +1,322 @@
+// The socket pair behind the game's Link. Everything runs on the thread that owns the talker;
+// the game is called straight from Qt's socket signals and may call back into the talker
+// (Accept, Refuse, Close, SendData) before the signal handler has returned, so no handler
+// touches a socket after calling out without checking it is still the element's socket, and
+// sockets are only ever released with deleteLater.
+#include "net/socket.h"
+
+#include <QMetaObject>
+#include <QNetworkInterface>
+#include <utility>
+
+#include "errors/runtime_error.h"
+#include "game/game.h"
+
+namespace parlino {
+
+namespace {
+
+// The peer has closed the connection; not one of the states the game names, but any value
+// other than 7 reads as "not connected" to it.
+constexpr int kStatePeerClosing = 8;
+
+constexpr int kErrObjectAlreadyLoaded = 360;
+constexpr int kErrNoSuchElement = 340;
+constexpr int kErrInvalidValue = 380;
+constexpr int kErrInvalidArgument = 10022;
+constexpr int kErrWrongState = 40006;
+constexpr int kErrInvalidOperation = 40020;
+
+[[noreturn]] void ThrowWrongState() {
+    throw RuntimeError(kErrWrongState,
+                       "Wrong protocol or connection state for the requested transaction or "
+                       "request");
+}
+
+[[noreturn]] void ThrowSocketError(QAbstractSocket::SocketError error, const QString& qtText) {
+    switch (error) {
+        case QAbstractSocket::AddressInUseError:
+            throw RuntimeError(10048, "Address in use");
+        case QAbstractSocket::SocketAccessError:
+            throw RuntimeError(10013, "Permission denied");
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            throw RuntimeError(10049, "Address not available from the local machine");
+        default:
+            throw RuntimeError(kErrInvalidOperation, qtText.toStdString());
+    }
+}
+
+void CheckPort(int port) {
+    if (port < 0 || port > 65535) throw RuntimeError(kErrInvalidValue, "Invalid property value");
+}
+
+}  // namespace
+
+tcpTalker::tcpTalker(QObject* parent) : QObject(parent) {}
+
+tcpTalker::~tcpTalker() {
+    // The sockets die with this object as its children; none of their last signals may reach
+    // a half-destroyed talker or the game.
+    game_ = nullptr;
+    if (server_) server_->disconnect(this);
+    for (auto& [id, socket] : pending_) socket->disconnect(this);
+    for (Element& e : elements_) {
+        if (!e.socket) continue;
+        e.socket->disconnect(this);
+        e.socket->flush();
+    }
+}
+
+tcpTalker::Element* tcpTalker::Find(int element) {
+    return element == 0 || element == 1 ? &elements_[element] : nullptr;
+}
+
+const tcpTalker::Element* tcpTalker::Find(int element) const {
+    return element == 0 || element == 1 ? &elements_[element] : nullptr;
+}
+
+bool tcpTalker::IsCurrent(int element, const QTcpSocket* socket) const {
+    const Element* e = Find(element);
+    return e && socket && e->socket == socket;
+}
+
+int tcpTalker::State(int element) const {
+    if (element == 0 && server_ && server_->isListening()) return kStateListening;
+    const Element* e = Find(element);
+    if (!e) return kStateClosed;
+    if (!e->socket || e->ended) return e->endState;
+    switch (e->socket->state()) {
+        case QAbstractSocket::HostLookupState:
+            return kStateResolvingHost;
+        case QAbstractSocket::ConnectingState:
+            return kStateConnecting;
+        case QAbstractSocket::ConnectedState:
+            return kStateConnected;
+        case QAbstractSocket::ClosingState:
+            return kStatePeerClosing;
+        default:
+            return e->endState;
+    }
+}
+
+std::string tcpTalker::LocalIP() const {
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        const auto flags = nic.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack)) {
+            continue;
+        }
+        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback() &&
+                !ip.isLinkLocal()) {
+                return ip.toString().toStdString();
+            }
+        }
+    }
+    return "127.0.0.1";
+}
+
+int tcpTalker::ListeningPort() const {
+    return server_ && server_->isListening() ? server_->serverPort() : 0;
+}
+
+void tcpTalker::CheckElementZeroIdle() const {
+    if (State(0) != kStateClosed) {
+        throw RuntimeError(kErrInvalidOperation, "Invalid operation at current state");
+    }
+}
+
+void tcpTalker::Listen(int port) {
+    CheckElementZeroIdle();
+    CheckPort(port);
+    Detach(elements_[0]);
+    elements_[0] = Element{};
+    if (!server_) {
+        server_ = new QTcpServer(this);
+        connect(server_, &QTcpServer::newConnection, this, &tcpTalker::OnNewConnection);
+    }
+    if (!server_->listen(listenAddress_, static_cast<quint16>(port))) {
+        ThrowSocketError(server_->serverError(), server_->errorString());
+    }
+}
+
+void tcpTalker::Connect(const std::string& host, int port) {
+    CheckElementZeroIdle();
+    CheckPort(port);
+    Detach(elements_[0]);
+    elements_[0] = Element{};
+    auto* socket = new QTcpSocket(this);
+    Attach(0, socket);
+    // A failure Qt reports before connectToHost returns shows in State at once; the game
+    // reads it there, so it is not reported a second time as an event.
+    inConnect_ = true;
+    socket->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+    inConnect_ = false;
+}
+
+void tcpTalker::Accept(long requestId) {
+    Element& one = elements_[1];
+    if (one.loaded) throw RuntimeError(kErrObjectAlreadyLoaded, "Object already loaded");
+    const auto it = pending_.find(requestId);
+    if (it == pending_.end()) throw RuntimeError(kErrInvalidArgument, "Invalid argument");
+    QTcpSocket* socket = it->second;
+    pending_.erase(it);
+    one = Element{};
+    one.loaded = true;
+    one.reachedConnected = true;
+    Attach(1, socket);
+    // Bytes or a close that came while the request waited raised no signal we listened to;
+    // look once the caller (the game, in the middle of its procedure) has finished.
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket] {
+            if (!IsCurrent(1, socket)) return;
+            Drain(1, socket);
+            if (IsCurrent(1, socket) && socket->state() == QAbstractSocket::UnconnectedState) {
+                ReportPeerGone(1, kStatePeerClosing);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void tcpTalker::Refuse(long requestId) {
+    DropPending(requestId);
+}
+
+void tcpTalker::DropPending(long requestId) {
+    const auto it = pending_.find(requestId);
+    if (it == pending_.end()) return;
+    QTcpSocket* socket = it->second;
+    pending_.erase(it);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void tcpTalker::SendData(int element, const std::string& bytes) {
+    Element* e = Find(element);
+    if (!e) throw RuntimeError(kErrNoSuchElement, "Control array element does not exist");
+    if (!e->socket || State(element) != kStateConnected) ThrowWrongState();
+    if (bytes.empty()) return;
+    if (e->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) ThrowWrongState();
+}
+
+void tcpTalker::Close(int element) {
+    Element* e = Find(element);
+    if (!e) throw RuntimeError(kErrNoSuchElement, "Control array element does not exist");
+    if (element == 0) {
+        if (server_) server_->close();
+        std::map<long, QTcpSocket*> waiting;
+        waiting.swap(pending_);
+        for (auto& [id, socket] : waiting) {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+    Detach(*e);
+    // Element 1 stays loaded, as a created control array element does, so a second Accept
+    // still finds it taken.
+    const bool loaded = e->loaded;
+    *e = Element{};
+    e->loaded = loaded;
+}
+
+void tcpTalker::Attach(int element, QTcpSocket* socket) {
+    socket->setParent(this);
+    elements_[element].socket = socket;
+    connect(socket, &QTcpSocket::connected, this, [this, element, socket] {
+        if (IsCurrent(element, socket)) elements_[element].reachedConnected = true;
+    });
+    connect(socket, &QTcpSocket::readyRead, this,
+            [this, element, socket] { OnReadyRead(element, socket); });
+    connect(socket, &QTcpSocket::disconnected, this,
+            [this, element, socket] { OnDisconnected(element, socket); });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, element, socket](QAbstractSocket::SocketError error) {
+                OnError(element, socket, error);
+            });
+}
+
+void tcpTalker::Detach(Element& e) {
+    QTcpSocket* socket = std::exchange(e.socket, nullptr);
+    if (!socket) return;
+    socket->disconnect(this);
+    // Let what has been queued go out before the connection closes, then free the socket.
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+}
+
+void tcpTalker::OnNewConnection() {
+    while (server_ && server_->hasPendingConnections()) {
+        QTcpSocket* socket = server_->nextPendingConnection();
+        if (!socket) break;
+        // Owned by the talker like every other socket, whatever becomes of the server.
+        socket->setParent(this);
+        const long id = ++nextRequestId_;
+        pending_[id] = socket;
+        if (game_) game_->tcpTalker_ConnectionRequest(0, id);
+        emit connectionRequest(0, id);
+    }
+}
+
+void tcpTalker::OnReadyRead(int element, QTcpSocket* socket) {
+    if (IsCurrent(element, socket)) Drain(element, socket);
+}
+
+void tcpTalker::Drain(int element, QTcpSocket* socket) {
+    // Qt raises no second readyRead while the first one's handler runs, and the game's
+    // handler can run a nested event loop (a message box); so keep reading until the socket
+    // has nothing left rather than wait for a signal that will not come.
+    while (IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
+        const QByteArray data = socket->readAll();
+        if (data.isEmpty()) break;
+        if (game_) game_->tcpTalker_DataArrival(element, data.toStdString());
+        emit dataArrival(element, data);
+    }
+}
+
+void tcpTalker::OnDisconnected(int element, QTcpSocket* socket) {
+    if (!IsCurrent(element, socket)) return;
+    Drain(element, socket);
+    if (IsCurrent(element, socket)) ReportPeerGone(element, kStatePeerClosing);
+}
+
+void tcpTalker::OnError(int element, QTcpSocket* socket, QAbstractSocket::SocketError error) {
+    if (!IsCurrent(element, socket)) return;
+    Element& e = elements_[element];
+    if (!e.reachedConnected) {
+        // Qt has moved on to the next address of the host when it is still trying.
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            ReportPeerGone(element, kStateError);
+        return;
+    }
+    Drain(element, socket);
+    if (!IsCurrent(element, socket)) return;
+    // A failure on a live connection is followed by disconnected(); only the peer's close
+    // is final by itself.
+    if (error == QAbstractSocket::RemoteHostClosedError ||
+        socket->state() == QAbstractSocket::UnconnectedState) {
+        ReportPeerGone(element, error == QAbstractSocket::RemoteHostClosedError ? kStatePeerClosing
+                                                                                : kStateError);
+    }
+}
+
+void tcpTalker::ReportPeerGone(int element, int endState) {
+    Element& e = elements_[element];
+    if (e.ended) return;
+    e.ended = true;
+    e.endState = endState;
+    if (e.reachedConnected) {
+        if (game_) game_->tcpTalker_Close(element);
+        emit peerClosed(element);
+    } else if (!inConnect_) {
+        if (game_) game_->tcpTalker_ConnectFailed(element);
+        emit connectFailed(element);
+    }
+}
+
+}  // namespace parlino
