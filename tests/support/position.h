@@ -1,0 +1,76 @@
+// Builds a table position on both sides of an engine pair, mirrored, from short card names
+// ("KH" King of Hearts, "TS" Ten of Spades), so a test shows exactly the cards it is about.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/cards.h"
+#include "support/engine_pair.h"
+
+namespace parlino::testing {
+
+inline Integer Card(const std::string& name) {
+    const std::string values = "A23456789TJQK";
+    const std::string suits = "SDCH";
+    return static_cast<Integer>(suits.find(name[1]) * 13 + values.find(name[0]) + 1);
+}
+
+inline std::vector<Integer> CardsOf(const std::vector<std::string>& names) {
+    std::vector<Integer> v;
+    for (const auto& n : names) v.push_back(Card(n));
+    return v;
+}
+
+struct Position {
+    std::vector<std::string> server{}, client{}, stack{}, upPile{};  // stack bottom first
+    std::vector<std::vector<std::string>> melds{};                   // laid by the server
+    bool serverToMove = true;
+    bool drawn = false;
+};
+
+inline void Fill(CardArray& a, Integer& count, const std::vector<std::string>& names) {
+    a.Fill(0);
+    count = 0;
+    for (const auto& n : names) Push(a, count, Card(n));
+}
+
+inline void Apply(EnginePair& pair, const Position& p) {
+    for (int s = 0; s < 2; ++s) {
+        const bool isServer = s == 0;
+        Game& g = isServer ? pair.server.game : pair.client.game;
+        TableState& st = g.MutableState();
+        Fill(st.LocalHand, st.LocalCount, isServer ? p.server : p.client);
+        Fill(st.RemoteHand, st.RemoteCount, isServer ? p.client : p.server);
+        g.SortHand();
+        Fill(st.Stack, st.StackCount, p.stack);
+        Fill(st.UpPile, st.UpPileCount, p.upPile);
+        st.KnownCount = 0;
+        st.MeldPoints.Fill(0);
+        MeldTable& table = g.MutableMelds();
+        table = MeldTable{};
+        for (const auto& meld : p.melds) {
+            const int col = g.CreateMeldColumn();
+            for (std::size_t r = 0; r < meld.size(); ++r) {
+                const Integer c = Card(meld[r]);
+                table.Tag(col * kMeldRows + static_cast<long>(r)) = c;
+                const Integer points = MeldValue(c, false);
+                st.MeldPoints[c] = static_cast<Integer>(isServer ? points : -points);
+            }
+        }
+        st.MyTurn = (p.serverToMove == isServer) ? kTrue : kFalse;
+        st.HasDrawn = p.drawn ? 1 : 0;
+        st.MustMeldCard = 0;
+        st.NoDiscardCard = 0;
+        st.LocalFloating = st.RemoteFloating = kFalse;
+    }
+    pair.server.screen.Clear();
+    pair.client.screen.Clear();
+}
+
+// Selects the named cards in the mover's hand.
+inline void SelectCards(Game& g, const std::vector<std::string>& names) {
+    for (const auto& n : names) g.imgLocal_MouseDown(HandPosition(g, Card(n)), 1);
+}
+
+}  // namespace parlino::testing
