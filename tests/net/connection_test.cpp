@@ -1,0 +1,159 @@
+// Hosting, connecting, the one partner per run, losing the peer, quitting, and the rule that
+// one procedure runs to its end before the next event is handled.
+#include <gtest/gtest.h>
+
+#include "support/engine_pair.h"
+
+namespace parlino::testing {
+namespace {
+
+class Connection : public ::testing::Test {
+  protected:
+    FakeScreen screen;
+    FakeLink link;
+    Game game{screen, link};
+};
+
+TEST_F(Connection, ServerListensAndKeepsSayingSoAcrossResizes) {
+    game.mnuServer_Click();
+    EXPECT_EQ(link.calls.front(), "Listen|8895");
+    const std::string waiting = "Waiting for client to connect... (local IP: 127.0.0.1)";
+    EXPECT_EQ(screen.status.Caption, waiting);
+    EXPECT_FALSE(screen.menusEnabled);
+    EXPECT_EQ(game.State().Role, kNotConnected);
+    game.AfterResize();
+    EXPECT_EQ(screen.status.Caption, waiting);
+    EXPECT_EQ(screen.status.Colour, kColourBlack);
+}
+
+TEST_F(Connection, ResizeBeforeAnyConnectionSaysNotConnected) {
+    game.AfterResize();
+    EXPECT_EQ(screen.status, (StatusLine{"Not Connected", kColourBlack, 10}));
+}
+
+TEST_F(Connection, ListenFailureIsReportedAndTheCommandGoesOn) {
+    link.failListen = true;
+    game.mnuServer_Click();
+    ASSERT_EQ(screen.boxes.size(), 1u);
+    EXPECT_EQ(screen.boxes[0].rfind("An error has occurred in mnuServer_Click:", 0), 0u);
+    EXPECT_FALSE(screen.menusEnabled);
+}
+
+TEST_F(Connection, AcceptedClientIsDealtAtOnceAndAFurtherOneRefused) {
+    game.mnuServer_Click();
+    game.tcpTalker_ConnectionRequest(0, 41);
+    EXPECT_EQ(game.State().Role, kServer);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].substr(0, 3), "(s:");
+    const TableState before = game.State();
+    game.tcpTalker_ConnectionRequest(0, 42);
+    EXPECT_EQ(link.calls.back(), "Refuse|42");
+    EXPECT_EQ(link.sent.size(), 1u) << "no second deal";
+    EXPECT_TRUE(game.State().Stack == before.Stack);
+    EXPECT_TRUE(screen.boxes.empty());
+}
+
+TEST_F(Connection, ClientAddressBox) {
+    game.mnuClient_Click();  // Cancel
+    EXPECT_EQ(screen.calls.front(), "InputBox|Enter Host IP Address : |Host IP Address|127.0.0.1");
+    EXPECT_EQ(link.calls.size(), 0u);
+    EXPECT_EQ(game.State().Role, kNotConnected);
+    EXPECT_TRUE(screen.menusEnabled);
+
+    screen.inputs.push_back("10.0.0.7");
+    game.mnuClient_Click();
+    EXPECT_EQ(link.calls.back(), "Connect|10.0.0.7|8895");
+    EXPECT_EQ(game.State().Role, kClient);
+    EXPECT_FALSE(screen.menusEnabled);
+}
+
+TEST_F(Connection, ConnectRejectedAtOnce) {
+    link.stateAfterConnect = kStateError;
+    screen.inputs.push_back("127.0.0.1");
+    game.mnuClient_Click();
+    EXPECT_EQ(screen.boxes, std::vector<std::string>{"Unable to Connect."});
+    EXPECT_EQ(link.calls.back(), "Close|0");
+    EXPECT_EQ(game.State().Role, kNotConnected);
+}
+
+TEST_F(Connection, ConnectFailingLaterReturnsToIdle) {
+    screen.inputs.push_back("127.0.0.1");
+    game.mnuClient_Click();
+    link.states[0] = kStateError;
+    game.tcpTalker_ConnectFailed(0);
+    EXPECT_EQ(screen.boxes, std::vector<std::string>{"Unable to Connect."});
+    EXPECT_EQ(link.calls.back(), "Close|0");
+    EXPECT_EQ(game.State().Role, kNotConnected);
+    EXPECT_TRUE(screen.menusEnabled);
+}
+
+TEST_F(Connection, PeerClosing) {
+    game.tcpTalker_Close(0);
+    EXPECT_EQ(screen.boxes, std::vector<std::string>{"Your opponent just disappeared. Sorry."});
+    EXPECT_TRUE(screen.unloaded);
+    game.tcpTalker_DataArrival(0, "(C:late)");
+    EXPECT_TRUE(screen.chat.empty()) << "an ended program handles nothing more";
+}
+
+TEST_F(Connection, QuitAsksOnlyWhileConnected) {
+    game.mnuQuit_Click();
+    EXPECT_TRUE(screen.boxes.empty());
+    EXPECT_TRUE(screen.unloaded);
+
+    FakeScreen s2;
+    FakeLink l2;
+    Game connected(s2, l2);
+    l2.states[0] = kStateConnected;
+    s2.answers = {kAnswerNo, kAnswerYes};
+    connected.mnuQuit_Click();
+    EXPECT_EQ(s2.calls.back(), "MsgBox|Sure you want to quit?|YesNo||None");
+    EXPECT_FALSE(s2.unloaded);
+    EXPECT_FALSE(connected.Form_Unload() == false) << "second answer is Yes";
+}
+
+TEST_F(Connection, ErrorAnsweredNoEndsAtOnce) {
+    screen.answers.push_back(kAnswerNo);
+    game.tcpTalker_DataArrival(0, "(M:D:99999)(C:after)");
+    EXPECT_TRUE(screen.endedNow);
+    EXPECT_TRUE(screen.chat.empty()) << "nothing runs after the No";
+    EXPECT_FALSE(screen.unloaded);
+    EXPECT_TRUE(game.Ended());
+    EXPECT_EQ(screen.clipboard, screen.boxes.back());
+}
+
+// A message that arrives while a box is open, or during a pause, waits for the procedure
+// that opened it to finish.
+TEST(OneEventAtATime, DataArrivingInsideABoxOrPauseWaits) {
+    EnginePair pair;
+    pair.Connect();
+    ASSERT_EQ(pair.Pump(), "");
+    Side& mover = pair.Mover();
+    Game& g = mover.game;
+    g.imgStack_Click();
+    ASSERT_EQ(pair.Pump(), "");
+    std::vector<std::string> chatSeenInBox;
+    mover.screen.onBox = [&](const std::string&) {
+        g.tcpTalker_DataArrival(mover.link.State(0) ? 0 : 1, "(C:during the box)");
+        chatSeenInBox = mover.screen.chat;
+    };
+    mover.screen.answers.push_back(kAnswerYes);
+    g.imgLocal_MouseDown(0, 2);
+    mover.screen.onBox = nullptr;
+    EXPECT_TRUE(chatSeenInBox.empty());
+    EXPECT_EQ(mover.screen.chat, std::vector<std::string>{"OPPONENT: during the box"});
+
+    Side& other = &mover == &pair.server ? pair.client : pair.server;
+    ASSERT_EQ(pair.Pump(), "");
+    bool closedInPause = false;
+    other.screen.onPause = [&] {
+        other.game.tcpTalker_Close(0);
+        closedInPause = other.screen.unloaded;
+    };
+    other.game.imgStack_Click();
+    EXPECT_FALSE(closedInPause);
+    EXPECT_TRUE(other.screen.unloaded) << "the close takes effect afterwards";
+    EXPECT_EQ(other.game.State().HasDrawn, 1) << "the draw finished first";
+}
+
+}  // namespace
+}  // namespace parlino::testing
