@@ -14,13 +14,13 @@ constexpr Integer kTrue = -1;
 constexpr Integer kFalse = 0;
 
 class RuntimeError : public std::runtime_error {
-  public:
+public:
     RuntimeError(int number, const std::string& description)
         : std::runtime_error(description), number_(number) {}
     int Number() const { return number_; }
     std::string Description() const { return what(); }
 
-  private:
+private:
     int number_;
 };
 
@@ -48,7 +48,7 @@ inline Integer Add(Integer a, int b) {
 // A fixed array of 16-bit Integers whose index is checked on every access.
 template <std::size_t N>
 class IntArray {
-  public:
+public:
     Integer& operator[](long i) {
         if (i < 0 || i >= static_cast<long>(N)) ThrowSubscript();
         return data_[static_cast<std::size_t>(i)];
@@ -61,7 +61,7 @@ class IntArray {
     static constexpr std::size_t size() { return N; }
     bool operator==(const IntArray&) const = default;
 
-  private:
+private:
     std::array<Integer, N> data_{};
 };
 

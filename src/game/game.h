@@ -16,7 +16,7 @@
 namespace parlino {
 
 class Game {
-  public:
+public:
     Game(Screen& screen, Link& link);
 
     // --- events from the window and the socket (each runs to completion, one at a time)
@@ -72,7 +72,7 @@ class Game {
     void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
     void SetPauseMilliseconds(int ms) { pauseMs_ = ms; }
 
-  private:
+private:
     struct ProgramEnd {};
     struct Pending {
         enum Kind { Data, Close } kind;

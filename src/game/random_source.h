@@ -7,7 +7,7 @@
 namespace parlino {
 
 class RandomSource {
-  public:
+public:
     virtual ~RandomSource() = default;
     virtual void Reseed() = 0;
     virtual double Next() = 0;  // in [0, 1)
@@ -16,13 +16,13 @@ class RandomSource {
 // Seeds from a high-resolution clock mixed with the operating system's entropy; with a fixed
 // seed every shuffle sequence is reproducible.
 class ClockRandom : public RandomSource {
-  public:
+public:
     ClockRandom() = default;
     explicit ClockRandom(std::uint64_t fixedSeed) : fixed_(true), seed_(fixedSeed) {}
     void Reseed() override;
     double Next() override;
 
-  private:
+private:
     bool fixed_ = false;
     std::uint64_t seed_ = 0;
     std::mt19937_64 engine_;

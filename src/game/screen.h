@@ -32,7 +32,7 @@ struct StatusLine {
 };
 
 class Screen {
-  public:
+public:
     virtual ~Screen() = default;
 
     // A modal message box; returns kAnswerOk, kAnswerYes or kAnswerNo.

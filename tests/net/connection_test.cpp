@@ -8,7 +8,7 @@ namespace parlino::testing {
 namespace {
 
 class Connection : public ::testing::Test {
-  protected:
+protected:
     FakeScreen screen;
     FakeLink link;
     Game game{screen, link};

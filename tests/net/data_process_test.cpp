@@ -8,7 +8,7 @@ namespace parlino::testing {
 namespace {
 
 class Receiving : public ::testing::Test {
-  protected:
+protected:
     // The server's side after the deal: the client's messages arrive here.
     void SetUp() override {
         pair.Connect();

@@ -16,7 +16,7 @@ namespace parlino::testing {
 
 // Draws that land on given card codes, in order: the shuffle places them as they come.
 class ScriptedRandom : public RandomSource {
-  public:
+public:
     explicit ScriptedRandom(std::deque<int>* codes) : codes_(codes) {}
     void Reseed() override {}
     double Next() override {
@@ -27,7 +27,7 @@ class ScriptedRandom : public RandomSource {
         return (code - 0.5) / 52.0;
     }
 
-  private:
+private:
     std::deque<int>* codes_;
     int next_ = 0;
 };
@@ -67,7 +67,7 @@ inline std::string MirrorFault(const Game& a, const Game& b) {
 }
 
 class EnginePair {
-  public:
+public:
     Side server{1};
     Side client{0};
     std::deque<int> deckCodes;  // what the server's shuffles draw; empty: a real generator

@@ -13,7 +13,7 @@
 namespace parlino::testing {
 
 class FakeLink : public Link {
-  public:
+public:
     int states[2] = {kStateClosed, kStateClosed};
     int stateAfterConnect = kStateConnecting;
     std::vector<std::string> sent;  // frames sent on the game socket
@@ -49,7 +49,7 @@ class FakeLink : public Link {
 };
 
 class MemoryLink : public Link {
-  public:
+public:
     explicit MemoryLink(int element) : element_(element) {}
 
     std::deque<std::string> outbox;
@@ -79,7 +79,7 @@ class MemoryLink : public Link {
         return true;
     }
 
-  private:
+private:
     int element_;
 };
 

@@ -12,7 +12,7 @@
 namespace parlino::testing {
 
 class FakeScreen : public Screen {
-  public:
+public:
     std::vector<std::string> calls;
     std::vector<std::string> boxes;                 // the texts of message boxes, in order
     std::deque<int> answers;                        // for Yes/No boxes
@@ -117,7 +117,7 @@ class FakeScreen : public Screen {
         boxes.clear();
     }
 
-  private:
+private:
     static const char* IconName(Icon icon) {
         switch (icon) {
             case Icon::Exclamation:

@@ -8,7 +8,7 @@ namespace parlino::testing {
 namespace {
 
 class DeadEnd : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         pair.Connect();
         ASSERT_EQ(pair.Pump(), "");
