@@ -8,7 +8,7 @@ namespace {
 
 // A server side mid-round; every iteration restores it, so each message finds the same state.
 class Receiver {
-  public:
+public:
     Receiver() {
         pair.Connect();
         pair.Pump();

@@ -28,13 +28,22 @@ void Game::RunPending() {
     while (!pending_.empty() && !ended_) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
-        if (next.kind == Pending::Data) {
-            tcpTalker_DataArrival(next.index, next.data);
-        } else {
-            tcpTalker_Close(next.index);
+        switch (next.kind) {
+            case Pending::Data: tcpTalker_DataArrival(next.index, next.data); break;
+            case Pending::Close: tcpTalker_Close(next.index); break;
+            case Pending::ConnectionRequest:
+                tcpTalker_ConnectionRequest(next.index, next.requestId);
+                break;
+            case Pending::ConnectFailed: tcpTalker_ConnectFailed(next.index); break;
         }
     }
     draining_ = false;
+}
+
+bool Game::Defer(Pending event) {
+    if (depth_ == 0) return false;
+    pending_.push_back(std::move(event));
+    return true;
 }
 
 void Game::Guard(const char* procedure, const std::function<void()>& step) {

@@ -36,6 +36,9 @@ public:
     void imgMeld_Click(int index);
     void cmdSend_Click(const std::string& text);
     void AfterResize();  // what the resize handler redraws once the controls are scaled
+    // Runs one event of the edge under the procedure's name: a run-time error is reported,
+    // socket events that arrive meanwhile wait and run afterwards.
+    void Event(const char* name, const std::function<void()>& body);
     void SetStatusFontSize(Integer size) { st_.StatusFontSize = size; }
 
     // --- procedures the events are made of (public so tests can drive them)
@@ -75,13 +78,14 @@ public:
 private:
     struct ProgramEnd {};
     struct Pending {
-        enum Kind { Data, Close } kind;
+        enum Kind { Data, Close, ConnectionRequest, ConnectFailed } kind;
         int index;
         std::string data;
+        long requestId = 0;
     };
+    // While a procedure runs, a socket event waits its turn; true when it was queued.
+    bool Defer(Pending event);
 
-    // Runs one event: queues socket events that arrive meanwhile and runs them afterwards.
-    void Event(const char* name, const std::function<void()>& body);
     void RunPending();
     // Runs one step; a run-time error is reported under the procedure's name.
     void Guard(const char* procedure, const std::function<void()>& step);

@@ -15,7 +15,7 @@ void Game::mnuServer_Click() {
 }
 
 void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
-    if (ended_) return;
+    if (ended_ || Defer({Pending::ConnectionRequest, index, {}, requestId})) return;
     Event("tcpTalker_ConnectionRequest", [&] {
         if (index != 0) return;
         // One partner per run: a further request while a game runs is turned away at once.
@@ -48,6 +48,7 @@ void Game::mnuClient_Click() {
 }
 
 void Game::tcpTalker_ConnectFailed(int index) {
+    if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
         if (index != 0 || st_.Role != kClient || link_.State(0) == kStateConnected) return;
         Message("Unable to Connect.");
@@ -59,11 +60,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
 }
 
 void Game::tcpTalker_Close(int index) {
-    if (ended_) return;
-    if (depth_ > 0) {
-        pending_.push_back({Pending::Close, index, {}});
-        return;
-    }
+    if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
         Message("Your opponent just disappeared. Sorry.");
         Unload();

@@ -94,6 +94,10 @@ void Game::ProcessChat(const std::string& body) {
     std::string text = TrimLeadingBlanks(From(body, 3));
     ReplaceAll(text, "{RPAREN}", ")");
     ReplaceAll(text, "{LPAREN}", "(");
+    // One message is one line: a line break from the peer could pass its words off as ours.
+    for (char& ch : text) {
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    }
     screen_.AddChatLine("OPPONENT: " + text);
 }
 

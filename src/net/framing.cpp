@@ -20,11 +20,7 @@ void Game::TalkToRemote(const std::string& message) {
 }
 
 void Game::tcpTalker_DataArrival(int index, const std::string& data) {
-    if (ended_) return;
-    if (depth_ > 0) {
-        pending_.push_back({Pending::Data, index, data});
-        return;
-    }
+    if (ended_ || Defer({Pending::Data, index, data})) return;
     Event("tcpTalker_DataArrival", [&] { DataArrival(data); });
 }
 

@@ -227,8 +227,15 @@ void tcpTalker::Close(int element) {
 void tcpTalker::Attach(int element, QTcpSocket* socket) {
     socket->setParent(this);
     elements_[element].socket = socket;
+    // The game sends a few bytes per move and waits for the answer; Nagle's algorithm would
+    // hold each move back until the previous one is acknowledged.
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
     connect(socket, &QTcpSocket::connected, this, [this, element, socket] {
-        if (IsCurrent(element, socket)) elements_[element].reachedConnected = true;
+        if (!IsCurrent(element, socket)) return;
+        elements_[element].reachedConnected = true;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     });
     connect(socket, &QTcpSocket::readyRead, this,
             [this, element, socket] { OnReadyRead(element, socket); });

@@ -1,12 +1,22 @@
 // tcpTalker: the game's socket pair over Qt Network. Element 0 connects (client) or listens
 // (server); element 1 is the server's accepted connection. Implements the game's Link and
-// hands the socket's events to the Game.
+// hands the socket's events to the Game, and also emits them as signals for anyone else
+// who wants to watch (tests, a bot).
+//
+// Events come straight from Qt's signal handlers, on the thread that owns the talker: the
+// game may call any Link method from inside them, but must not destroy the talker there
+// (deleteLater it). Bytes that arrived before a peer's close are always handed over before
+// the close. A connection that ends after the peer closed shows State 8 (closing), one that
+// failed shows 9 until Close.
 #pragma once
 
+#include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <map>
+#include <string>
 
 #include "net/link.h"
 
@@ -20,8 +30,11 @@ public:
     explicit tcpTalker(QObject* parent = nullptr);
     ~tcpTalker() override;
 
-    // The game that receives ConnectionRequest, DataArrival, Close and ConnectFailed.
+    // The game that receives ConnectionRequest, DataArrival, Close and ConnectFailed; null
+    // detaches it.
     void SetGame(Game* game) { game_ = game; }
+    // The address Listen binds to; every interface unless changed.
+    void SetListenAddress(const QHostAddress& address) { listenAddress_ = address; }
 
     int State(int element) const override;
     std::string LocalIP() const override;
@@ -32,12 +45,53 @@ public:
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override;
 
-    // The port element 0 actually listens on (useful when asked to listen on port 0).
+    // The port element 0 actually listens on (useful when asked to listen on port 0); 0
+    // while it is not listening.
     int ListeningPort() const;
+    // Connection requests neither accepted nor refused yet; each keeps its connection open
+    // until then.
+    int PendingRequests() const { return static_cast<int>(pending_.size()); }
+
+signals:
+    void connectionRequest(int index, long requestId);
+    void dataArrival(int index, const QByteArray& data);
+    void peerClosed(int index);
+    void connectFailed(int index);
 
 private:
+    struct Element {
+        QTcpSocket* socket = nullptr;  // a child of this talker
+        // Element 1 exists from its first Accept on, closed or not, so a second Accept fails
+        // as loading an existing control array element does.
+        bool loaded = false;
+        bool reachedConnected = false;  // decides whether an end is a close or a failed connect
+        bool ended = false;             // the failure or the peer's close has been reported
+        int endState = kStateClosed;    // what State shows once the socket is unconnected
+    };
+
+    Element* Find(int element);
+    const Element* Find(int element) const;
+    void Attach(int element, QTcpSocket* socket);
+    void Detach(Element& e);
+    void DropPending(long requestId);
+    void CheckElementZeroIdle() const;
+
+    void OnNewConnection();
+    void OnReadyRead(int element, QTcpSocket* socket);
+    void OnDisconnected(int element, QTcpSocket* socket);
+    void OnError(int element, QTcpSocket* socket, QAbstractSocket::SocketError error);
+    // Hands every byte waiting on the element's socket to the game, until none is left.
+    void Drain(int element, QTcpSocket* socket);
+    void ReportPeerGone(int element, int endState);
+    bool IsCurrent(int element, const QTcpSocket* socket) const;
+
     Game* game_ = nullptr;
-    // ... implementation details
+    QHostAddress listenAddress_{QHostAddress::Any};
+    QTcpServer* server_ = nullptr;
+    Element elements_[2];
+    std::map<long, QTcpSocket*> pending_;
+    long nextRequestId_ = 0;
+    bool inConnect_ = false;
 };
 
 }  // namespace parlino

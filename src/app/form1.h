@@ -1,0 +1,161 @@
+// Form1, the main window: every control of the table at its designed place, the menus, and
+// the Screen through which the game shows itself. The window draws from the game's state and
+// passes clicks on; every decision is the game's.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/dialog.h"
+#include "app/resizer.h"
+#include "chat/chat_transcript.h"
+#include "display/card_deck.h"
+#include "display/card_image.h"
+#include "display/table_view.h"
+#include "game/game.h"
+#include "game/screen.h"
+
+class QAction;
+class QMenu;
+
+namespace parlino::app {
+
+// The design size of the window's inside, in twips.
+constexpr double kDesignWidth = 11490;
+constexpr double kDesignHeight = 8715;
+
+struct Form1Options {
+    // The SVG card deck; empty for the built-in pictures. Unset: the installed "anglo" deck.
+    std::optional<QString> deckPath;
+    bool maximiseOnActivate = true;
+    // How the program ends, with its exit code; by default the application's event loop ends.
+    std::function<void(int)> end;
+    // Stand-ins for the user at the message and input boxes (tests); unset, real boxes open.
+    std::function<int(const std::string& text, Buttons buttons, const std::string& title,
+                      Icon icon)>
+        msgBox;
+    std::function<std::string(const std::string& prompt, const std::string& title,
+                              const std::string& defaultText)>
+        inputBox;
+};
+
+class Form1 : public QMainWindow, public Screen, public ResizableForm {
+    Q_OBJECT
+public:
+    explicit Form1(Link& link, Form1Options options = {}, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Game& game() { return game_; }
+    const display::TableView& View() const { return *view_; }
+    display::Deck& Deck1() { return *deck_; }
+    Dialog& ResultWindow() { return *dialog_; }
+
+    // --- Screen
+    int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
+               Icon icon) override;
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override;
+    void Pause(int milliseconds) override;
+    void RefreshHands(char which) override;
+    void RefreshUpPile() override;
+    void RefreshMelds() override;
+    void ShowScores(const ScoreBoard& board) override;
+    void ShowStatus(const StatusLine& status) override;
+    void SetStackPicture(int picture) override;
+    void SetCardsLeft(const std::string& caption) override;
+    void SetUpPileBorder(int slot, int style) override;
+    void SetLocalBorder(int slot, int style) override;
+    void SetConnectMenusEnabled(bool enabled) override;
+    void ShowResult(const std::string& text) override;
+    void AddChatLine(const std::string& line) override;
+    void SetClipboard(const std::string& text) override;
+    void Unload() override;
+    void EndProgram() override;
+
+    // --- ResizableForm
+    QString FormName() const override { return objectName(); }
+    bool FormVisible() const override { return isVisible(); }
+    QSizeF FormSize() const override;
+    QSizeF LayoutSize() const override { return {kDesignWidth, kDesignHeight}; }
+    double FormFontSize() const override;
+    void SetFormFontSize(double points) override;
+    QList<QObject*> FormControls() const override;
+    void RepaintForm() override { update(); }
+
+    void Form_Resize();
+    void Form_Activate();
+
+    // The status label's text colour as a colour value (red in the low byte).
+    int StatusColour() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildDesign();
+    void BuildMenus();
+    void Form_Load();
+    void UpdateStatusFontSize();
+    // Send stays off until a game socket is connected: with no peer it would only end the
+    // program with the message that the opponent has disappeared.
+    void UpdateSendEnabled();
+    // Runs one command of the game, then brings the window's own state up to date.
+    void Command(const std::function<void()>& command);
+    void cmdSend_Click();
+
+    Link& link_;
+    Form1Options options_;
+    std::unique_ptr<display::Deck> deck_;
+
+    QWidget* client_;
+    QLineEdit* txtSay;
+    QPushButton* cmdSend;
+    display::Frame* frmScores;
+    QLabel* lblTotGamesPlayed;
+    QLabel* lblLocalScore;
+    QLabel* lblRemoteScore;
+    QLabel* lblFloat;
+    display::Frame* frUpPile;
+    display::CardImage* imgUpPile0;
+    display::Frame* frRemoteHand;
+    display::CardImage* imgRemote0;
+    display::Frame* frLocalHand;
+    display::CardImage* imgLocal0;
+    display::Frame* frTable;
+    display::CardImage* imgMeld0;
+    chat::ChatTranscript* rtbConvo;
+    QLabel* Label1;
+    display::CardImage* imgStack;
+    QLabel* lblScores;
+    QLabel* lblStatus;
+    QLabel* lblCardsleft;
+
+    QMenu* mnuFile;
+    QMenu* mnuConnect;
+    QAction* mnuServer;
+    QAction* mnuClient;
+    QAction* mnuQuit;
+    QMenu* mnuOptions;
+    QAction* mnuWarnMeld;
+    QMenu* mnuHelp;
+    QAction* mnuAbout;
+
+    QList<QObject*> designControls_;
+    std::unique_ptr<display::TableView> view_;
+    Dialog* dialog_;
+    modResizer resizer_;
+    Game game_;
+    bool shown_ = false;
+    bool unloading_ = false;
+};
+
+}  // namespace parlino::app

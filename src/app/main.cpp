@@ -1,0 +1,24 @@
+// Starts the program: the main window with its socket pair, until the window is unloaded.
+#include <QApplication>
+
+#include "app/form1.h"
+#include "net/socket.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("parlino");
+    QApplication::setDesktopFileName("parlino");
+    int code = 0;
+    {
+        parlino::tcpTalker talker;
+        parlino::app::Form1 form(talker);
+        talker.SetGame(&form.game());
+        form.show();
+        code = QApplication::exec();
+        // The game goes with the window; the sockets must not report to it any more.
+        talker.SetGame(nullptr);
+        talker.Close(1);
+        talker.Close(0);
+    }
+    return code;
+}

@@ -1,0 +1,95 @@
+#include "display/card_image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace parlino::display {
+
+int ButtonNumber(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+CardImage::CardImage(const Deck& deck, int index, QWidget* parent)
+    : QWidget(parent), deck_(deck), index_(index) {
+    // Without a picture the image draws nothing, so whatever lies behind it shows through.
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void CardImage::SetPicture(CardPicture picture) {
+    if (picture == picture_) return;
+    picture_ = picture;
+    update();
+}
+
+void CardImage::SetBorderStyle(int style) {
+    if (style == borderStyle_) return;
+    borderStyle_ = style;
+    update();
+}
+
+void CardImage::paintEvent(QPaintEvent*) {
+    if (picture_.Empty() && borderStyle_ == 0) return;
+    QPainter p(this);
+    if (!picture_.Empty()) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
+                           static_cast<int>(std::lround(height() * ratio)));
+        QPixmap pixmap = deck_.Render(picture_.Number, pixels);
+        pixmap.setDevicePixelRatio(ratio);
+        p.drawPixmap(QPointF(0, 0), pixmap);
+    }
+    if (borderStyle_ == 1) {
+        // A one-pixel line would vanish against the card's own outline; the frame is drawn
+        // in the highlight colour with a light wash so that a card that shows only its left
+        // quarter is still seen to be marked.
+        const QColor highlight = palette().color(QPalette::Highlight);
+        QColor wash = highlight;
+        wash.setAlpha(60);
+        p.fillRect(rect(), wash);
+        p.setPen(QPen(highlight, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void CardImage::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+    const int button = ButtonNumber(event->button());
+    if (button != 0) emit MouseDown(index_, button);
+}
+
+void CardImage::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    pressed_ = false;
+    if (click) emit Click(index_);
+}
+
+Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void Frame::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void Frame::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    pressed_ = false;
+    if (click) emit Click();
+}
+
+}  // namespace parlino::display

@@ -1,0 +1,82 @@
+#include "display/twips.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <cfenv>
+#include <cmath>
+
+namespace parlino::display {
+
+namespace {
+constexpr const char* kProperty = "twips";
+
+// Positions are single-precision values, as the layout formulas assign them.
+double Single(double v) {
+    return static_cast<float>(v);
+}
+
+void Apply(QWidget* control, const QRectF& r) {
+    const long x = std::lround(r.left() / kTwipsPerPixel);
+    const long y = std::lround(r.top() / kTwipsPerPixel);
+    // Round both edges rather than the size, so neighbouring controls meet without gaps.
+    const long right = std::lround((r.left() + r.width()) / kTwipsPerPixel);
+    const long bottom = std::lround((r.top() + r.height()) / kTwipsPerPixel);
+    control->setGeometry(static_cast<int>(x), static_cast<int>(y),
+                         static_cast<int>(std::max(0L, right - x)),
+                         static_cast<int>(std::max(0L, bottom - y)));
+}
+}  // namespace
+
+QRectF Twips(const QWidget* control) {
+    const QVariant v = control->property(kProperty);
+    if (v.isValid()) return v.toRectF();
+    const QRect g = control->geometry();
+    return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
+            g.height() * kTwipsPerPixel};
+}
+
+void SetTwips(QWidget* control, const QRectF& rect) {
+    const QRectF r(Single(rect.left()), Single(rect.top()), Single(std::max(0.0, rect.width())),
+                   Single(std::max(0.0, rect.height())));
+    control->setProperty(kProperty, r);
+    Apply(control, r);
+}
+
+void SetLeft(QWidget* control, double left) {
+    QRectF r = Twips(control);
+    r.moveLeft(left);
+    SetTwips(control, r);
+}
+
+void SetTop(QWidget* control, double top) {
+    QRectF r = Twips(control);
+    r.moveTop(top);
+    SetTwips(control, r);
+}
+
+void SetWidth(QWidget* control, double width) {
+    QRectF r = Twips(control);
+    r.setWidth(width);
+    SetTwips(control, r);
+}
+
+void SetHeight(QWidget* control, double height) {
+    QRectF r = Twips(control);
+    r.setHeight(height);
+    SetTwips(control, r);
+}
+
+double RoundHalfEven(double value) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    return r;
+}
+
+Integer RoundToInteger(double value) {
+    if (!(value >= -32768.5 && value <= 32767.5)) ThrowOverflow();
+    return ToInteger(static_cast<long>(RoundHalfEven(value)));
+}
+
+}  // namespace parlino::display

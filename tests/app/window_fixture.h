@@ -1,0 +1,62 @@
+// Helpers for the window tests: a Form1 on a fake socket that answers every box with Yes or
+// OK, and ways to size it and wait for it without a wall clock deciding the outcome.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "app/form1.h"
+#include "display/twips.h"
+#include "support/fake_link.h"
+
+namespace parlino::testing {
+
+struct Boxes {
+    std::vector<std::string> texts;
+    std::vector<std::string> titles;
+    int ended = -1;
+};
+
+inline app::Form1Options TestOptions(Boxes& boxes, bool maximise = false) {
+    app::Form1Options o;
+    o.maximiseOnActivate = maximise;
+    o.end = [&boxes](int code) { boxes.ended = code; };
+    o.msgBox = [&boxes](const std::string& text, Buttons buttons, const std::string& title, Icon) {
+        boxes.texts.push_back(text);
+        boxes.titles.push_back(title);
+        return buttons == Buttons::YesNo ? kAnswerYes : kAnswerOk;
+    };
+    o.inputBox = [](const std::string&, const std::string&, const std::string& d) { return d; };
+    return o;
+}
+
+// Spins the event loop until done() holds, at most `rounds` short waits.
+inline bool WaitFor(const std::function<bool()>& done, int rounds = 1000) {
+    for (int i = 0; i < rounds && !done(); ++i) QTest::qWait(5);
+    return done();
+}
+
+// Gives the window's inside the size in pixels and waits until the window has taken it.
+inline bool SetClientSize(app::Form1& form, QSize size) {
+    const int menu = form.menuBar()->isVisible() ? form.menuBar()->height() : 0;
+    form.resize(size.width(), size.height() + menu);
+    return WaitFor([&] { return form.centralWidget()->size() == size; });
+}
+
+inline QSize DesignPixels() {
+    return {static_cast<int>(app::kDesignWidth / 15), static_cast<int>(app::kDesignHeight / 15)};
+}
+
+template <typename T = QWidget>
+T* Control(QWidget& form, const char* name) {
+    T* w = form.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+}  // namespace parlino::testing

@@ -1,0 +1,38 @@
+// Running Qt's event loop from tests and benchmarks: one QCoreApplication for the process and
+// a wait that pumps events until a condition holds, bounded in passes and in time.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace parlino::testing {
+
+inline QCoreApplication& EnsureApp() {
+    static int argc = 1;
+    static char name[] = "parlino-socket";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Pumps events until done() holds; false if the safety stop came first. The stop is there
+// only so a broken build cannot hang; nothing should ever depend on how long this takes.
+template <typename Done>
+bool WaitUntil(Done done, int safetyStopMs = 20000) {
+    EnsureApp();
+    if (done()) return true;
+    // Wakes the loop regularly so a wait for more events always returns.
+    QTimer tick;
+    tick.start(2);
+    QElapsedTimer clock;
+    clock.start();
+    for (long pass = 0; pass < 5'000'000L && clock.elapsed() < safetyStopMs; ++pass) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (done()) return true;
+    }
+    return done();
+}
+
+}  // namespace parlino::testing
