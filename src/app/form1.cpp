@@ -172,6 +172,8 @@ void Form1::BuildMenus() {
     mnuServer->setObjectName("mnuServer");
     mnuClient = mnuConnect->addAction("Connect to a server");
     mnuClient->setObjectName("mnuClient");
+    mnuComputer = mnuConnect->addAction("Play against the computer");
+    mnuComputer->setObjectName("mnuComputer");
     mnuQuit = mnuFile->addAction("Quit");
     mnuQuit->setObjectName("mnuQuit");
     mnuOptions = bar->addMenu("Options");
@@ -188,6 +190,7 @@ void Form1::BuildMenus() {
             [this] { Command([&] { game_.mnuServer_Click(); }); });
     connect(mnuClient, &QAction::triggered, this,
             [this] { Command([&] { game_.mnuClient_Click(); }); });
+    connect(mnuComputer, &QAction::triggered, this, [this] { mnuComputer_Click(); });
     connect(mnuQuit, &QAction::triggered, this,
             [this] { Command([&] { game_.mnuQuit_Click(); }); });
     connect(mnuWarnMeld, &QAction::triggered, this,
@@ -230,6 +233,18 @@ void Form1::Command(const std::function<void()>& command) {
     command();
     if (mnuWarnMeld->isChecked() != game_.WarnMeld()) mnuWarnMeld->setChecked(game_.WarnMeld());
     UpdateSendEnabled();
+}
+
+// Hosts like "Be The Server" and starts the computer opponent as the client.
+void Form1::mnuComputer_Click() {
+    Command([&] { game_.mnuServer_Click(); });
+    if (link_.State(0) != kStateListening) return;
+    computer_ = std::make_unique<ComputerOpponent>();
+    const int port = options_.listeningPort ? options_.listeningPort() : kGamePort;
+    if (!computer_->Start(port)) {
+        MsgBox("The computer opponent (parlino-bot) could not be started.", Buttons::Ok, "",
+               Icon::None);
+    }
 }
 
 void Form1::cmdSend_Click() {
@@ -428,6 +443,7 @@ void Form1::SetLocalBorder(int slot, int style) {
 void Form1::SetConnectMenusEnabled(bool enabled) {
     mnuServer->setEnabled(enabled);
     mnuClient->setEnabled(enabled);
+    mnuComputer->setEnabled(enabled);
     UpdateSendEnabled();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/computer_opponent.h"
 #include "app/dialog.h"
 #include "app/resizer.h"
 #include "chat/chat_transcript.h"
@@ -43,6 +44,8 @@ struct Form1Options {
     std::function<std::string(const std::string& prompt, const std::string& title,
                               const std::string& defaultText)>
         inputBox;
+    // The port the server actually listens on (it may differ from the one asked for).
+    std::function<int()> listeningPort;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -111,6 +114,7 @@ private:
     // Runs one command of the game, then brings the window's own state up to date.
     void Command(const std::function<void()>& command);
     void cmdSend_Click();
+    void mnuComputer_Click();
 
     Link& link_;
     Form1Options options_;
@@ -143,6 +147,8 @@ private:
     QMenu* mnuConnect;
     QAction* mnuServer;
     QAction* mnuClient;
+    QAction* mnuComputer;
+    std::unique_ptr<ComputerOpponent> computer_;
     QAction* mnuQuit;
     QMenu* mnuOptions;
     QAction* mnuWarnMeld;

@@ -1,5 +1,6 @@
 // Starts the program: the main window with its socket pair, until the window is unloaded.
 #include <QApplication>
+#include <utility>
 
 #include "app/form1.h"
 #include "net/socket.h"
@@ -11,7 +12,9 @@ int main(int argc, char* argv[]) {
     int code = 0;
     {
         parlino::tcpTalker talker;
-        parlino::app::Form1 form(talker);
+        parlino::app::Form1Options options;
+        options.listeningPort = [&talker] { return talker.ListeningPort(); };
+        parlino::app::Form1 form(talker, std::move(options));
         talker.SetGame(&form.game());
         form.show();
         code = QApplication::exec();

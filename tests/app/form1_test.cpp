@@ -71,6 +71,7 @@ TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {
     };
     const Item items[] = {{"mnuServer", "Be The Server"},
                           {"mnuClient", "Connect to a server"},
+                          {"mnuComputer", "Play against the computer"},
                           {"mnuQuit", "Quit"},
                           {"mnuWarnMeld", "Warn if Meldable"},
                           {"mnuAbout", "No Help For You!"}};
@@ -86,7 +87,9 @@ TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {
     ASSERT_EQ(file->actions().size(), 2);
     EXPECT_EQ(file->actions()[0]->text(), "Connect");
     EXPECT_EQ(file->actions()[1]->objectName(), "mnuQuit");
-    EXPECT_EQ(form.findChild<QMenu*>("mnuConnect")->actions().size(), 2);
+    const auto connectItems = form.findChild<QMenu*>("mnuConnect")->actions();
+    ASSERT_EQ(connectItems.size(), 3);
+    EXPECT_EQ(connectItems[2]->objectName(), "mnuComputer") << "after the two designed items";
     EXPECT_EQ(form.findChild<QMenu*>("mnuOptions")->title(), "Options");
     EXPECT_EQ(form.findChild<QMenu*>("mnuHelp")->title(), "Help");
 

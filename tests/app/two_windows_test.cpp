@@ -61,7 +61,9 @@ struct Player {
     std::unique_ptr<app::Form1> form;
 
     Player() {
-        form = std::make_unique<app::Form1>(talker, TestOptions(boxes));
+        app::Form1Options options = TestOptions(boxes);
+        options.listeningPort = [this] { return talker.ListeningPort(); };
+        form = std::make_unique<app::Form1>(talker, std::move(options));
         talker.SetGame(&form->game());
         form->game().SetPauseMilliseconds(1);
         form->show();
@@ -166,6 +168,24 @@ TEST(TwoWindows, PlayARoundOverLoopbackWithTheMouse) {
     EXPECT_EQ(client.boxes.texts[0].find("King of Hearts") != std::string::npos, true)
         << client.boxes.texts[0];
 }
+
+#ifdef PARLINO_BOT_PATH
+// "Play against the computer" hosts the game and starts parlino-bot, which connects, is dealt
+// and opens the round; the bot goes with the window.
+TEST(TwoWindows, PlayAgainstTheComputer) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    Player server;
+    server.talker.SetListenAddress(QHostAddress::LocalHost);
+    server.form->game().SetPort(0);
+    server.form->findChild<QAction*>("mnuComputer")->trigger();
+    EXPECT_FALSE(server.form->findChild<QAction*>("mnuComputer")->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return server.State().Role == kServer; }, 4000));
+    // The bot, as the client, opens the first round: a draw, then a discard or a float.
+    ASSERT_TRUE(WaitFor([&] { return server.State().MyTurn != 0; }, 6000));
+    EXPECT_EQ(server.State().GamesPlayed, 1);
+    EXPECT_TRUE(server.boxes.texts.empty()) << server.boxes.texts.front();
+}
+#endif
 
 }  // namespace
 }  // namespace parlino::testing
