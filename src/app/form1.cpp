@@ -59,6 +59,9 @@ void BoxedLabel(QLabel* label) {
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Base);
+    // With a Base background Qt would draw the text in the Text role and ignore the colour
+    // the game gives the status line.
+    label->setForegroundRole(QPalette::WindowText);
 }
 
 // The table's felt: frames that hold cards.

@@ -230,6 +230,17 @@ TEST_F(Form1Test, StatusLineShowsWhoseTurnAndWhatComesNext) {
         EXPECT_EQ(status->text(), c.caption);
         EXPECT_EQ(form.StatusColour(), c.colour) << c.caption;
         EXPECT_DOUBLE_EQ(status->font().pointSizeF(), c.points) << c.caption;
+        // The colour must reach the pixels, not only the palette.
+        const QImage shot = status->grab().toImage();
+        bool drawn = false;
+        for (int y = 0; y < shot.height() && !drawn; ++y) {
+            for (int x = 0; x < shot.width() && !drawn; ++x) {
+                const QColor px = shot.pixelColor(x, y);
+                drawn = c.colour == kColourRed ? px.red() > 200 && px.green() < 60
+                                               : px.blue() > 200 && px.red() < 60;
+            }
+        }
+        EXPECT_TRUE(drawn) << c.caption;
     }
 }
 
