@@ -1,0 +1,242 @@
+#include "bot/bot_runner.h"
+
+#include <QHostAddress>
+#include <random>
+
+#include "bot/digest.h"
+
+namespace parlino::bot {
+
+namespace {
+
+// More moves than this in one turn means the bot is going round in circles.
+constexpr int kMovesPerTurnLimit = 200;
+
+std::uint64_t PlayerSeed(const Options& o) {
+    if (o.seed) return *o.seed ^ 0x9e3779b97f4a7c15ull;
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QObject* parent)
+    : QObject(parent),
+      options_(options),
+      out_(out),
+      err_(err),
+      player_(options.level, PlayerSeed(options)) {
+    if (options_.seed) game_.SetRandomSource(std::make_unique<ClockRandom>(*options_.seed));
+    game_.SetPauseMilliseconds(0);
+    screen_.onLog = [this](const std::string& line) { Log(line); };
+    screen_.onResult = [this](const std::string& text) { NoteResult(text); };
+    // The game is driven from the talker's signals rather than by the talker itself, so every
+    // event can be followed by the trace and the next move.
+    talker_.SetGame(nullptr);
+    connect(&talker_, &tcpTalker::connectionRequest, this, &Runner::OnConnectionRequest);
+    connect(&talker_, &tcpTalker::dataArrival, this, &Runner::OnData);
+    connect(&talker_, &tcpTalker::peerClosed, this, &Runner::OnPeerClosed);
+    connect(&talker_, &tcpTalker::connectFailed, this, &Runner::OnConnectFailed);
+    moveTimer_.setSingleShot(true);
+    connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
+    if (!options_.trace.empty()) {
+        trace_.open(options_.trace, std::ios::out | std::ios::trunc);
+        if (!trace_) Log("cannot write the trace file " + options_.trace);
+    }
+}
+
+Runner::~Runner() {
+    talker_.disconnect(this);
+}
+
+void Runner::Start() {
+    if (!options_.trace.empty() && !trace_) {
+        Finish(kExitUsage);
+        return;
+    }
+    game_.SetPort(options_.port);
+    if (options_.serve) {
+        if (!options_.bind.empty()) {
+            QHostAddress address;
+            if (!address.setAddress(QString::fromStdString(options_.bind))) {
+                Log("--bind wants an IP address, not '" + options_.bind + "'");
+                Finish(kExitUsage);
+                return;
+            }
+            talker_.SetListenAddress(address);
+        }
+        game_.mnuServer_Click();
+        if (talker_.ListeningPort() == 0) {
+            listenFailed_ = true;
+            Log("cannot listen on port " + std::to_string(options_.port));
+            Finish(Verdict());
+            return;
+        }
+        out_ << "listening on port " << talker_.ListeningPort() << std::endl;
+    } else {
+        screen_.host = options_.host;
+        game_.mnuClient_Click();
+        if (game_.State().Role != kClient) {
+            Finish(Verdict());
+            return;
+        }
+    }
+    AfterEvent();
+}
+
+void Runner::OnConnectionRequest(int index, long requestId) {
+    if (finished_) return;
+    game_.tcpTalker_ConnectionRequest(index, requestId);
+    AfterEvent();
+}
+
+void Runner::OnData(int index, const QByteArray& data) {
+    // Handed on one frame at a time, so that each message gets its own line in the trace. A
+    // correct peer's frames follow each other directly, so the cut changes nothing the core
+    // does with them.
+    const std::string bytes = data.toStdString();
+    std::size_t start = 0;
+    while (start < bytes.size() && !finished_) {
+        const std::size_t close = bytes.find(')', start);
+        const std::size_t end = close == std::string::npos ? bytes.size() : close + 1;
+        const std::string piece = bytes.substr(start, end - start);
+        start = end;
+        received_ += piece;
+        if (close != std::string::npos) {
+            std::string body = received_.substr(0, received_.size() - 1);
+            if (!body.empty() && body.front() == '(') body.erase(0, 1);
+            received_.clear();
+            if (!body.empty()) {
+                messages_.emplace_back(Role() == kServer ? "client" : "server", body);
+            }
+        }
+        game_.tcpTalker_DataArrival(index, piece);
+        AfterEvent();
+    }
+}
+
+void Runner::OnPeerClosed(int index) {
+    if (finished_) return;
+    game_.tcpTalker_Close(index);
+    AfterEvent();
+}
+
+void Runner::OnConnectFailed(int index) {
+    if (finished_) return;
+    game_.tcpTalker_ConnectFailed(index);
+    AfterEvent();
+}
+
+void Runner::OnMoveDue() {
+    if (finished_) return;
+    const std::optional<Move> move = player_.Choose(game_);
+    if (!move) {
+        const View v = View::Of(game_);
+        if (v.ToDraw() || v.ToPlay()) {
+            stuck_ = true;
+            Log("no legal move in this position; the round cannot go on");
+            Finish(Verdict());
+        }
+        return;
+    }
+    if (++turnMoves_ > kMovesPerTurnLimit) {
+        stuck_ = true;
+        Log("the turn does not end after " + std::to_string(kMovesPerTurnLimit) + " moves");
+        Finish(Verdict());
+        return;
+    }
+    const int refusals = screen_.refusals;
+    Perform(game_, *move);
+    if (screen_.refusals != refusals) Log("the refused move: " + Describe(*move));
+    AfterEvent();
+}
+
+void Runner::NoteSent(const std::string& frame) {
+    if (frame.size() < 2) return;
+    messages_.emplace_back(Role() == kServer ? "server" : "client",
+                           frame.substr(1, frame.size() - 2));
+}
+
+void Runner::NoteResult(const std::string& text) {
+    const TableState& st = game_.State();
+    if (EndsWith(text, "that round")) {
+        out_ << "game " << gamesDone_ + 1 << " round " << st.GamesPlayed << ": you "
+             << st.LocalScore - totals_[0] << " (total " << st.LocalScore << "), opponent "
+             << st.RemoteScore - totals_[1] << " (total " << st.RemoteScore << ")" << std::endl;
+        totals_[0] = st.LocalScore;
+        totals_[1] = st.RemoteScore;
+    } else if (text == "You Won the Game!" || text == "You Lost the Game!") {
+        ++gamesDone_;
+        out_ << "game " << gamesDone_ << " over: you " << (text[4] == 'W' ? "won" : "lost") << ", "
+             << st.LocalScore << " to " << st.RemoteScore << std::endl;
+        totals_[0] = totals_[1] = 0;
+    }
+}
+
+void Runner::WriteTrace() {
+    if (messages_.empty()) return;
+    if (trace_) {
+        const std::string digest = StateDigest(game_);
+        for (std::size_t i = 0; i < messages_.size(); ++i) {
+            const bool last = i + 1 == messages_.size();
+            trace_ << ++sequence_ << ' ' << messages_[i].first << ' ' << messages_[i].second << ' '
+                   << (last ? digest : "-") << '\n';
+        }
+        trace_.flush();
+    }
+    messages_.clear();
+}
+
+void Runner::AfterEvent() {
+    if (finished_) return;
+    WriteTrace();
+    if (screen_.ended || screen_.connectFailed) {
+        Finish(Verdict());
+        return;
+    }
+    if (options_.games > 0 && gamesDone_ >= options_.games) {
+        Finish(Verdict());
+        return;
+    }
+    const View v = View::Of(game_);
+    if (!v.ToDraw() && !v.ToPlay()) {
+        turnMoves_ = 0;
+        return;
+    }
+    if (!moveTimer_.isActive()) moveTimer_.start(options_.thinkMs);
+}
+
+int Runner::Verdict() const {
+    if (listenFailed_ || screen_.connectFailed) return kExitNoGame;
+    if (screen_.errors > 0 || screen_.refusals > 0 || stuck_) return kExitFault;
+    if (options_.games > 0 && gamesDone_ < options_.games) return kExitNoGame;
+    return kExitClean;
+}
+
+void Runner::Finish(int code) {
+    if (finished_) return;
+    finished_ = true;
+    exitCode_ = code;
+    moveTimer_.stop();
+    WriteTrace();
+    if (trace_.is_open()) trace_.close();
+    if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");
+    // The sockets close when the talker goes; it first hands the kernel whatever is still
+    // waiting to be sent, so the last move reaches the opponent.
+    emit finished(code);
+}
+
+void Runner::Log(const std::string& line) {
+    err_ << "parlino-bot: " << line << std::endl;
+}
+
+std::string Runner::Role() const {
+    return game_.State().Role;
+}
+
+}  // namespace parlino::bot

@@ -1,0 +1,100 @@
+// parlino-bot's event loop side: one game over the real socket, the bot's moves on timers so
+// that it never acts inside one of the core's procedures, the round lines, the trace file.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bot/bot_screen.h"
+#include "bot/options.h"
+#include "bot/strategy.h"
+#include "game/game.h"
+#include "net/socket.h"
+
+namespace parlino::bot {
+
+class Runner : public QObject {
+    Q_OBJECT
+public:
+    Runner(const Options& options, std::ostream& out, std::ostream& err, QObject* parent = nullptr);
+    ~Runner() override;
+
+    // Listens or connects. A failure at once finishes the run before this returns.
+    void Start();
+
+    bool Finished() const { return finished_; }
+    int ExitCode() const { return exitCode_; }
+    int ListeningPort() const { return talker_.ListeningPort(); }
+    int GamesDone() const { return gamesDone_; }
+    const Game& GameState() const { return game_; }
+
+signals:
+    void finished(int exitCode);
+
+private:
+    // The talker as the game's Link, noting every frame the game sends.
+    class SendingLink : public Link {
+    public:
+        SendingLink(tcpTalker& talker, Runner& runner) : talker_(talker), runner_(runner) {}
+        int State(int element) const override { return talker_.State(element); }
+        std::string LocalIP() const override { return talker_.LocalIP(); }
+        void Listen(int port) override { talker_.Listen(port); }
+        void Connect(const std::string& host, int port) override { talker_.Connect(host, port); }
+        void Accept(long requestId) override { talker_.Accept(requestId); }
+        void Refuse(long requestId) override { talker_.Refuse(requestId); }
+        void SendData(int element, const std::string& bytes) override {
+            talker_.SendData(element, bytes);
+            runner_.NoteSent(bytes);
+        }
+        void Close(int element) override { talker_.Close(element); }
+
+    private:
+        tcpTalker& talker_;
+        Runner& runner_;
+    };
+
+    void OnConnectionRequest(int index, long requestId);
+    void OnData(int index, const QByteArray& data);
+    void OnPeerClosed(int index);
+    void OnConnectFailed(int index);
+    void OnMoveDue();
+
+    void NoteSent(const std::string& frame);
+    void NoteResult(const std::string& text);
+    void AfterEvent();
+    void WriteTrace();
+    int Verdict() const;
+    void Finish(int code);
+    void Log(const std::string& line);
+    std::string Role() const;
+
+    Options options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    BotScreen screen_;
+    tcpTalker talker_;
+    SendingLink link_{talker_, *this};
+    Game game_{screen_, link_};
+    Player player_;
+    QTimer moveTimer_;
+    std::ofstream trace_;
+
+    std::vector<std::pair<std::string, std::string>> messages_;  // sender, body; this event
+    std::string received_;                                       // an incomplete frame
+    long sequence_ = 0;
+    int gamesDone_ = 0;
+    int totals_[2] = {0, 0};  // this side, the opponent, before the round now settled
+    int turnMoves_ = 0;
+    bool stuck_ = false;
+    bool listenFailed_ = false;
+    bool finished_ = false;
+    int exitCode_ = kExitClean;
+};
+
+}  // namespace parlino::bot

@@ -1,0 +1,111 @@
+#include "bot/options.h"
+
+#include <charconv>
+
+namespace parlino::bot {
+
+namespace {
+
+template <typename T>
+bool ReadWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && at == end && !text.empty();
+}
+
+}  // namespace
+
+Parsed ParseOptions(const std::vector<std::string>& args) {
+    Parsed p;
+    Options& o = p.options;
+    bool connect = false;
+    for (std::size_t i = 0; i < args.size() && p.error.empty(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                p.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--serve") {
+            o.serve = true;
+        } else if (a == "--connect") {
+            connect = value(o.host);
+            if (connect && o.host.empty()) p.error = "--connect needs a host";
+        } else if (a == "--port") {
+            if (value(v) && (!ReadWhole(v, o.port) || o.port < 0 || o.port > 65535))
+                p.error = "--port wants a number from 0 to 65535, not '" + v + "'";
+        } else if (a == "--bind") {
+            value(o.bind);
+        } else if (a == "--games") {
+            if (value(v) && (!ReadWhole(v, o.games) || o.games < 0))
+                p.error = "--games wants a number of games, not '" + v + "'";
+        } else if (a == "--think-ms") {
+            if (value(v) && (!ReadWhole(v, o.thinkMs) || o.thinkMs < 0))
+                p.error = "--think-ms wants milliseconds, not '" + v + "'";
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (value(v)) {
+                if (ReadWhole(v, s)) {
+                    o.seed = s;
+                } else {
+                    p.error = "--seed wants a whole number, not '" + v + "'";
+                }
+            }
+        } else if (a == "--level") {
+            if (value(v)) {
+                const auto level = ParseLevel(v);
+                if (level) {
+                    o.level = *level;
+                } else {
+                    p.error = "--level is 'random' or 'default', not '" + v + "'";
+                }
+            }
+        } else if (a == "--trace") {
+            value(o.trace);
+        } else {
+            p.error = "unknown option '" + a + "'";
+        }
+    }
+    if (!p.error.empty() || o.help) return p;
+    if (o.serve == connect) {
+        p.error = "say either --serve or --connect HOST";
+    } else if (connect && o.port == 0) {
+        p.error = "--connect needs the server's port, not 0";
+    }
+    return p;
+}
+
+std::string Usage() {
+    return R"(parlino-bot: a computer opponent for Parlino, playing over the network like a second window.
+
+  parlino-bot --serve [options]         listen and deal, as "Be The Server" does
+  parlino-bot --connect HOST [options]  connect to a server, as "Connect to a server" does
+
+Options:
+  --port N       the game port (default 8895); with --serve, 0 picks a free port
+  --bind ADDR    the address --serve listens on (default: every interface)
+  --games N      stop after N complete games (default: play until the opponent leaves)
+  --think-ms MS  wait this long before each move, so a person can follow (default 800)
+  --seed S       make the server's shuffles and the bot's choices reproducible
+  --level L      'default', or 'random': any legal move, chosen at random
+  --trace FILE   write one line per message: its number, who sent it, the message and a
+                 digest of the table as both sides must see it ('-' where the table is
+                 between messages of one move)
+  --help         this text
+
+It prints "listening on port N" once it listens, and one line per round and per game on
+standard output; errors and the end of the connection go to standard error.
+
+Exit status: 0 after a clean end (the games played, or the opponent left when no number of
+games was asked for); 1 when a run-time error was reported or a move was refused; 2 when the
+connection failed or the opponent left before the games were played; 64 for a bad command line.
+)";
+}
+
+}  // namespace parlino::bot

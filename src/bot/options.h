@@ -1,0 +1,44 @@
+// The command line of parlino-bot.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/strategy.h"
+#include "net/link.h"
+
+namespace parlino::bot {
+
+struct Options {
+    bool serve = false;
+    std::string host;  // --connect HOST
+    int port = kGamePort;
+    std::string bind;  // the address --serve listens on; empty: every interface
+    int games = 0;     // 0: play until the peer leaves
+    int thinkMs = 800;
+    std::optional<std::uint64_t> seed;
+    Level level = Level::Default;
+    std::string trace;  // file for the per-message digests; empty: none
+    bool help = false;
+};
+
+// The options, or an error text that names what is wrong.
+struct Parsed {
+    Options options;
+    std::string error;
+};
+
+Parsed ParseOptions(const std::vector<std::string>& args);
+
+std::string Usage();
+
+// Exit codes.
+constexpr int kExitClean = 0;
+constexpr int kExitFault = 1;  // an error was reported, a move was refused, or the bot was stuck
+constexpr int kExitNoGame =
+    2;  // the connection failed, or the peer left before the games were played
+constexpr int kExitUsage = 64;
+
+}  // namespace parlino::bot

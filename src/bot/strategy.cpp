@@ -1,0 +1,395 @@
+// The default level plans each turn whole: which draw, which melds and lay-offs, which discard.
+// It scores every plan by the points it lays down now, what the cards it keeps are likely to
+// become, what they would cost if the round ended, and what the discard gives away; and it
+// plays the plan's first step, planning again after every step.
+#include "bot/strategy.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "game/cards.h"
+#include "game/melds.h"
+
+namespace parlino::bot {
+
+std::optional<Level> ParseLevel(const std::string& name) {
+    if (name == "random") return Level::Random;
+    if (name == "default") return Level::Default;
+    return std::nullopt;
+}
+
+std::string LevelName(Level level) {
+    return level == Level::Random ? "random" : "default";
+}
+
+namespace {
+
+// Where a card is, as far as this side can see.
+enum class Seen : std::uint8_t { Unseen, Mine, Table, UpPile, TheirsKnown };
+
+// Card codes 1..52: the suit (1..4) and the value (1 Ace .. 13 King), and a set of cards as
+// one bit per code.
+int SuitOf(Integer c) {
+    return (c - 1) / 13 + 1;
+}
+int ValueOf(Integer c) {
+    return (c - 1) % 13 + 1;
+}
+using Cards = std::uint64_t;
+Cards Bit(Integer c) {
+    return c >= 1 && c <= 52 ? Cards{1} << c : 0;
+}
+
+// A run's place of a card in its suit; the Ace has two (0 below the Two, 13 above the King).
+Integer CardAt(int suit, int place) {
+    if (place < 0 || place > 13) return 0;
+    return static_cast<Integer>((suit - 1) * 13 + (place == 13 ? 1 : place + 1));
+}
+
+struct Outlook {
+    std::array<Seen, 53> where{};
+    double deadweight = 0.5;      // how much a card left in the hand is feared to cost
+    double potential = 1.0;       // how much a card's chances of joining a meld are still worth
+    double goOut = 10;            // ending the round now, with the opponent's cards still held
+    double floating = 2;          // laying every card down and floating
+    std::vector<Integer> theirs;  // cards the opponent took from the up pile and still holds
+
+    double Available(Integer c) const {
+        if (c < 1 || c > 52) return 0;
+        switch (where[static_cast<std::size_t>(c)]) {
+            case Seen::Unseen:
+                return 1.0;
+            case Seen::UpPile:
+                return 0.4;
+            default:
+                return 0.0;
+        }
+    }
+};
+
+Outlook Look(const TableState& st, const MeldTable& table) {
+    Outlook o;
+    for (int i = 0; i < st.LocalCount; ++i) o.where[st.LocalHand[i]] = Seen::Mine;
+    for (int col = 0; col < table.ColumnCount(); ++col) {
+        for (Integer c : ColumnCards(table, col)) o.where[c] = Seen::Table;
+    }
+    for (int i = 0; i < st.UpPileCount; ++i) o.where[st.UpPile[i]] = Seen::UpPile;
+    for (int i = 0; i < st.KnownCount; ++i) {
+        const Integer c = st.KnownCards[i];
+        if (c >= 1 && c <= 52 && o.where[c] == Seen::Unseen) {
+            o.where[c] = Seen::TheirsKnown;
+            o.theirs.push_back(c);
+        }
+    }
+    const double stackShare = std::clamp(st.StackCount / 37.0, 0.0, 1.0);
+    o.deadweight = 0.35 + 0.65 * (1.0 - stackShare);
+    if (st.RemoteCount <= 2 || st.RemoteFloating != 0) o.deadweight = std::max(o.deadweight, 0.85);
+    o.potential = std::clamp(st.StackCount / 20.0, 0.15, 1.0);
+    o.goOut = 6.0 * st.RemoteCount + 10.0;
+    o.floating = o.goOut - 8.0;
+    return o;
+}
+
+// What a kept card may still become: part of a set with its pair, or of a run with its
+// neighbours, as long as the missing cards can still come.
+double Promise(Cards kept, Integer c, const Outlook& o) {
+    auto holds = [&](Integer x) { return (kept & Bit(x)) != 0; };
+    const int value = ValueOf(c);
+    const int suit = SuitOf(c);
+    int partners = 0;
+    double missing = 0;
+    for (int s = 1; s <= 4; ++s) {
+        const Integer x = static_cast<Integer>((s - 1) * 13 + value);
+        if (x == c) continue;
+        if (holds(x)) {
+            ++partners;
+        } else {
+            missing += o.Available(x);
+        }
+    }
+    double best = partners >= 2 ? 8.0 : partners == 1 ? 5.0 * std::min(1.0, missing / 1.5) : 0.0;
+    const int places[2] = {value - 1, value == 1 ? 13 : -1};
+    for (int p : places) {
+        if (p < 0) continue;
+        for (int d : {-1, 1}) {
+            if (holds(CardAt(suit, p + d))) {
+                const double ends =
+                    o.Available(CardAt(suit, p - d)) + o.Available(CardAt(suit, p + 2 * d));
+                best = std::max(best, 5.0 * std::min(1.0, ends / 1.5));
+            }
+            if (holds(CardAt(suit, p + 2 * d))) {
+                best = std::max(best, 3.0 * o.Available(CardAt(suit, p + d)));
+            }
+        }
+    }
+    return best;
+}
+
+// The kept cards at the end of the turn: what they may cost against what they may become.
+double Keep(Cards kept, const Outlook& o) {
+    double score = 0;
+    for (Cards left = kept; left != 0; left &= left - 1) {
+        const auto c = static_cast<Integer>(std::countr_zero(left));
+        score += o.potential * Promise(kept, c, o) - o.deadweight * HandValue(c);
+    }
+    return score;
+}
+
+// What the discard may give the opponent.
+double GiftOf(Integer d, const MeldTable& table, const Outlook& o) {
+    double gift = 0;
+    if (!LayOffsFrom({d}, table, 0).empty()) gift += 0.6 * MeldValue(d, false);
+    for (Integer x : o.theirs) {
+        if (ValueOf(x) == ValueOf(d)) gift += 3;
+        const int gap = std::abs(ValueOf(x) - ValueOf(d));
+        if (SuitOf(x) == SuitOf(d) && gap >= 1 && gap <= 2) gift += 2;
+    }
+    return gift;
+}
+
+struct Use {
+    Move move;
+    Cards cards = 0;
+    double points = 0;
+};
+
+// The points the laid cards earn: for a lay-off only the new cards, with a low Ace when the
+// whole meld holds a Two.
+double PointsOf(const Move& m, const MeldTable& table) {
+    std::vector<Integer> all = m.cards;
+    if (m.kind == Move::Kind::LayOff) {
+        for (Integer c : ColumnCards(table, m.index)) all.push_back(c);
+    }
+    const bool two = std::any_of(all.begin(), all.end(), [](Integer c) { return ValueOf(c) == 2; });
+    double points = 0;
+    for (Integer c : m.cards) points += MeldValue(c, two);
+    return points;
+}
+
+// The table once the plan's melds and lay-offs are on it.
+MeldTable AfterUses(const MeldTable& table, const std::vector<const Use*>& uses) {
+    MeldTable t = table;
+    for (const Use* u : uses) {
+        MeldCards cards(u->move.cards.begin(), u->move.cards.end());
+        int col = u->move.index;
+        if (u->move.kind == Move::Kind::Meld) {
+            col = t.ImageCount() == 1 ? 0 : t.ImageCount() / kMeldRows;
+            t.Tags.resize(static_cast<std::size_t>((col + 1) * kMeldRows), 0);
+        } else {
+            for (Integer c : ColumnCards(t, col)) cards.push_back(c);
+        }
+        SortMeld(cards);
+        for (int r = 0; r < kMeldRows; ++r) {
+            const long slot = static_cast<long>(col) * kMeldRows + r;
+            t.Tag(slot) =
+                r < static_cast<int>(cards.size()) ? cards[static_cast<std::size_t>(r)] : 0;
+        }
+    }
+    return t;
+}
+
+struct Plan {
+    double score = -std::numeric_limits<double>::infinity();
+    std::vector<int> uses;  // indices into the candidate list
+    Integer discard = 0;
+    bool found = false;
+};
+
+// Searches the plans for one hand: any set of melds and lay-offs that share no card (one
+// lay-off per column), then the best allowed discard.
+class PlanSearch {
+public:
+    PlanSearch(const TableState& st, const MeldTable& table) : st_(st), table_(table) {
+        std::vector<Integer> hand;
+        for (int i = 0; i < st.LocalCount; ++i) {
+            hand.push_back(st.LocalHand[i]);
+            hand_ |= Bit(st.LocalHand[i]);
+        }
+        outlook_ = Look(st, table);
+        for (Integer c : hand) gift_[static_cast<std::size_t>(c)] = GiftOf(c, table, outlook_);
+        for (Move& m : MeldsFrom(hand, 0)) Add(std::move(m));
+        for (Move& m : LayOffsFrom(hand, table, 0)) Add(std::move(m));
+        std::stable_sort(uses_.begin(), uses_.end(),
+                         [](const Use& a, const Use& b) { return a.points > b.points; });
+    }
+
+    // `unknownDraw`: the hand is still to receive a card from the stack, which will be
+    // discarded unless it helps. `mustLay`: a card the plan has to lay down.
+    Plan Best(bool unknownDraw, Integer mustLay) {
+        unknownDraw_ = unknownDraw;
+        must_ = (Bit(st_.MustMeldCard) | Bit(mustLay)) & hand_;
+        plan_ = Plan{};
+        nodes_ = 0;
+        std::vector<int> chosen;
+        Dfs(0, 0, 0, 0.0, chosen);
+        return plan_;
+    }
+
+    const std::vector<Use>& Uses() const { return uses_; }
+
+private:
+    // Enough for every hand that comes up in play; a huge hand is planned from the plans
+    // with the most points first.
+    static constexpr long kNodeLimit = 20000;
+
+    void Add(Move m) {
+        Use u;
+        for (Integer c : m.cards) u.cards |= Bit(c);
+        u.points = PointsOf(m, table_);
+        u.move = std::move(m);
+        uses_.push_back(std::move(u));
+    }
+
+    void Dfs(std::size_t from, Cards used, std::uint64_t columns, double points,
+             std::vector<int>& chosen) {
+        if (++nodes_ > kNodeLimit) return;
+        Judge(used, points, chosen);
+        for (std::size_t j = from; j < uses_.size(); ++j) {
+            const Use& u = uses_[j];
+            if (u.cards & used) continue;
+            std::uint64_t col = 0;
+            if (u.move.kind == Move::Kind::LayOff) {
+                col = std::uint64_t{1} << (u.move.index % 64);
+                if (columns & col) continue;
+            }
+            chosen.push_back(static_cast<int>(j));
+            Dfs(j + 1, used | u.cards, columns | col, points + u.points, chosen);
+            chosen.pop_back();
+        }
+    }
+
+    void Consider(double score, const std::vector<int>& chosen, Integer discard) {
+        if (score <= plan_.score) return;
+        plan_.score = score;
+        plan_.uses = chosen;
+        plan_.discard = discard;
+        plan_.found = true;
+    }
+
+    void Judge(Cards used, double points, const std::vector<int>& chosen) {
+        if ((used & must_) != must_) return;
+        const Cards rest = hand_ & ~used;
+        if (unknownDraw_) {
+            Consider(points + 2.0 + (rest == 0 ? outlook_.goOut : Keep(rest, outlook_)), chosen, 0);
+            return;
+        }
+        if (rest == 0) {
+            Consider(points + outlook_.floating, chosen, 0);
+            return;
+        }
+        for (Cards left = rest; left != 0; left &= left - 1) {
+            const auto d = static_cast<Integer>(std::countr_zero(left));
+            if (!Allowed(rest, d, chosen)) continue;
+            const Cards kept = rest & ~Bit(d);
+            const double end = kept == 0
+                                   ? outlook_.goOut
+                                   : Keep(kept, outlook_) - gift_[static_cast<std::size_t>(d)];
+            Consider(points + end, chosen, d);
+        }
+    }
+
+    // The discard rules, as they will stand once the plan is on the table.
+    bool Allowed(Cards rest, Integer d, const std::vector<int>& chosen) const {
+        if (rest != Bit(d)) return !(st_.NoDiscardCard > 0 && d == st_.NoDiscardCard);
+        TableState after = st_;
+        after.LocalHand.Fill(0);
+        after.LocalHand[0] = d;
+        after.LocalCount = 1;
+        after.MustMeldCard = 0;
+        std::vector<const Use*> laid;
+        for (int j : chosen) laid.push_back(&uses_[static_cast<std::size_t>(j)]);
+        return !CheckMeld(after, AfterUses(table_, laid), d);
+    }
+
+    const TableState& st_;
+    const MeldTable& table_;
+    Cards hand_ = 0;
+    Outlook outlook_;
+    std::array<double, 53> gift_{};
+    std::vector<Use> uses_;
+    bool unknownDraw_ = false;
+    Cards must_ = 0;
+    Plan plan_;
+    long nodes_ = 0;
+};
+
+// The state as it would be after taking the up pile from position `index`.
+TableState AfterTake(const TableState& st, int index) {
+    TableState after = st;
+    const int top = st.UpPileCount - 1;
+    const Integer card = st.UpPile[index];
+    for (int i = top; i >= index; --i) {
+        Push(after.LocalHand, after.LocalCount, st.UpPile[i]);
+        after.UpPile[i] = 0;
+        after.UpPileCount = static_cast<Integer>(after.UpPileCount - 1);
+    }
+    after.HasDrawn = 1;
+    if (index != top) {
+        after.MustMeldCard = card;
+        after.NoDiscardCard = 0;
+    } else {
+        after.NoDiscardCard = card;
+    }
+    return after;
+}
+
+}  // namespace
+
+std::optional<Move> ChooseDraw(const View& v) {
+    const std::vector<Move> draws = LegalDraws(v);
+    if (draws.empty()) return std::nullopt;
+    std::optional<Move> best;
+    double bestScore = -std::numeric_limits<double>::infinity();
+    for (const Move& m : draws) {
+        Plan plan;
+        if (m.kind == Move::Kind::DrawStack) {
+            plan = PlanSearch(v.st, v.table).Best(true, 0);
+        } else {
+            // A card from the up pile is worth taking only when it goes down this turn.
+            const TableState after = AfterTake(v.st, m.index);
+            plan = PlanSearch(after, v.table).Best(false, v.st.UpPile[m.index]);
+        }
+        if (plan.found && plan.score > bestScore) {
+            bestScore = plan.score;
+            best = m;
+        }
+    }
+    return best ? best : draws.front();
+}
+
+std::optional<Move> ChoosePlay(const View& v) {
+    if (!v.ToPlay()) return std::nullopt;
+    PlanSearch search(v.st, v.table);
+    const Plan plan = search.Best(false, 0);
+    if (!plan.found) {
+        const std::vector<Move> plays = LegalPlays(v);
+        if (plays.empty()) return std::nullopt;
+        return plays.front();
+    }
+    if (plan.uses.empty()) return Move{Move::Kind::Discard, -1, {plan.discard}};
+    // The card that must be laid down goes first: nothing else is allowed before it.
+    const Integer must = v.st.MustMeldCard;
+    for (int j : plan.uses) {
+        const Move& m = search.Uses()[static_cast<std::size_t>(j)].move;
+        if (must == 0 || std::find(m.cards.begin(), m.cards.end(), must) != m.cards.end()) return m;
+    }
+    return search.Uses()[static_cast<std::size_t>(plan.uses.front())].move;
+}
+
+std::optional<Move> Player::Choose(const Game& g) {
+    const View v = View::Of(g);
+    if (level_ == Level::Default) {
+        if (v.ToDraw()) return ChooseDraw(v);
+        if (v.ToPlay()) return ChoosePlay(v);
+        return std::nullopt;
+    }
+    const std::vector<Move> moves = v.ToDraw() ? LegalDraws(v) : LegalPlays(v);
+    if (moves.empty()) return std::nullopt;
+    std::uniform_int_distribution<std::size_t> pick(0, moves.size() - 1);
+    return moves[pick(rng_)];
+}
+
+}  // namespace parlino::bot

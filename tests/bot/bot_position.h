@@ -1,0 +1,129 @@
+// Positions for the bot's tests, written with short card names ("KH" King of Hearts, "TS"
+// Ten of Spades), and a fresh core set up in such a position with this side on turn, for
+// trying a move and seeing whether the rules take it.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bot/moves.h"
+#include "game/game.h"
+#include "game/melds.h"
+#include "support/fake_link.h"
+#include "support/fake_screen.h"
+
+namespace parlino::bot::testing {
+
+inline Integer C(const std::string& name) {
+    const std::string values = "A23456789TJQK";
+    const std::string suits = "SDCH";
+    return static_cast<Integer>(suits.find(name[1]) * 13 + values.find(name[0]) + 1);
+}
+
+inline std::vector<Integer> Cs(const std::vector<std::string>& names) {
+    std::vector<Integer> v;
+    for (const auto& n : names) v.push_back(C(n));
+    return v;
+}
+
+struct Spot {
+    std::vector<std::string> hand = {};
+    std::vector<std::string> up = {};  // bottom first
+    std::vector<std::vector<std::string>> melds = {};
+    int stack = 20;  // filled with cards named nowhere else
+    int remote = 7;  // likewise
+    bool drawn = false;
+};
+
+struct Position {
+    TableState st;
+    MeldTable table;
+};
+
+inline void Put(CardArray& cards, Integer& count, const std::vector<Integer>& codes) {
+    cards.Fill(0);
+    count = 0;
+    for (Integer c : codes) Push(cards, count, c);
+}
+
+inline MeldTable TableOf(const std::vector<std::vector<Integer>>& melds) {
+    MeldTable t;
+    for (std::size_t col = 0; col < melds.size(); ++col) {
+        t.Tags.resize((col + 1) * kMeldRows, 0);
+        MeldCards cards(melds[col].begin(), melds[col].end());
+        SortMeld(cards);
+        for (std::size_t r = 0; r < cards.size(); ++r)
+            t.Tag(static_cast<long>(col * kMeldRows + r)) = cards[r];
+    }
+    return t;
+}
+
+inline Position Make(const Spot& s) {
+    Position p;
+    std::vector<Integer> used = Cs(s.hand);
+    for (Integer c : Cs(s.up)) used.push_back(c);
+    std::vector<std::vector<Integer>> melds;
+    for (const auto& m : s.melds) {
+        melds.push_back(Cs(m));
+        for (Integer c : melds.back()) used.push_back(c);
+    }
+    std::vector<Integer> spare;
+    for (Integer c = 1; c <= 52; ++c) {
+        if (std::find(used.begin(), used.end(), c) == used.end()) spare.push_back(c);
+    }
+    const std::vector<Integer> remote(spare.begin(), spare.begin() + s.remote);
+    const std::vector<Integer> stack(spare.begin() + s.remote, spare.begin() + s.remote + s.stack);
+    Put(p.st.LocalHand, p.st.LocalCount, Cs(s.hand));
+    Put(p.st.RemoteHand, p.st.RemoteCount, remote);
+    Put(p.st.Stack, p.st.StackCount, stack);
+    Put(p.st.UpPile, p.st.UpPileCount, Cs(s.up));
+    p.table = TableOf(melds);
+    p.st.Role = kServer;
+    p.st.GamesPlayed = 1;
+    p.st.MyTurn = kTrue;
+    p.st.HasDrawn = s.drawn ? 1 : 0;
+    return p;
+}
+
+// A core in the position, this side (the server) on turn, its socket connected.
+struct Core {
+    explicit Core(const Position& p) {
+        link.states[1] = kStateConnected;
+        game.SetPauseMilliseconds(0);
+        game.MutableState() = p.st;
+        game.MutableMelds() = p.table;
+    }
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    // Whether the last command sent a message starting with `prefix` and showed no refusal.
+    bool Took(const std::string& prefix) const {
+        const bool sent =
+            std::any_of(link.sent.begin(), link.sent.end(),
+                        [&](const std::string& f) { return f.rfind("(" + prefix, 0) == 0; });
+        const bool refused =
+            std::any_of(screen.calls.begin(), screen.calls.end(), [](const std::string& c) {
+                return c.rfind("MsgBox|", 0) == 0 && c.find("|Ok|") != std::string::npos;
+            });
+        return sent && !refused;
+    }
+
+    void Select(const std::vector<Integer>& cards) {
+        for (Integer c : cards) {
+            for (int i = 0; i < game.State().LocalCount; ++i) {
+                if (game.State().LocalHand[i] == c) game.imgLocal_MouseDown(i, 1);
+            }
+        }
+    }
+
+    parlino::testing::FakeScreen screen;
+    parlino::testing::FakeLink link;
+    Game game{screen, link};
+};
+
+inline View ViewOf(const Position& p) {
+    return {p.st, p.table, false};
+}
+
+}  // namespace parlino::bot::testing

@@ -1,0 +1,304 @@
+// Real parlino-bot processes over loopback: pairs of bots play whole games while each writes a
+// digest of the table after every message, and the two traces must agree line for line; a
+// bot whose opponent is killed, or leaves early, or is not there at all, ends cleanly.
+// PARLINO_SOAK_GAMES sets how many games the soak plays in all (300 unless set).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace parlino::bot {
+namespace {
+
+// Only there so that a broken build cannot hang the run; nothing depends on it otherwise.
+constexpr int kSafetyStopMs = 600'000;
+const char* const kPeerGone = "Your opponent just disappeared. Sorry.";
+
+void EnsureApp() {
+    static int argc = 1;
+    static char name[] = "bot-soak";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+class Bot {
+public:
+    explicit Bot(const QStringList& args) {
+        EnsureApp();
+        process_.start(PARLINO_BOT_PATH, args);
+        started_ = process_.waitForStarted(30'000);
+    }
+    ~Bot() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(30'000);
+        }
+    }
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    bool Started() const { return started_; }
+
+    // The port a --serve --port 0 bot says it listens on; 0 if it never says.
+    int Port() {
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; n < 10'000 && clock.elapsed() < kSafetyStopMs; ++n) {
+            const std::string& text = Out();
+            const auto at = text.find("listening on port ");
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                return std::atoi(text.c_str() + at + 18);
+            }
+            if (!process_.waitForReadyRead(1000) && process_.state() == QProcess::NotRunning) {
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+    // The exit code once the bot has ended by itself; -1 if it was still running at the stop.
+    int Wait() {
+        if (!process_.waitForFinished(kSafetyStopMs)) return -1;
+        Out();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+    }
+
+    void Kill() {
+        process_.kill();
+        process_.waitForFinished(30'000);
+    }
+
+    const std::string& Out() {
+        out_ += process_.readAllStandardOutput().toStdString();
+        return out_;
+    }
+    std::string Err() { return process_.readAllStandardError().toStdString(); }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+    std::string out_;
+};
+
+QStringList Args(std::initializer_list<std::string> items) {
+    QStringList list;
+    for (const std::string& s : items) list << QString::fromStdString(s);
+    return list;
+}
+
+struct TraceLine {
+    std::string sender, body, digest;
+};
+
+std::map<long, TraceLine> ReadTrace(const std::string& path) {
+    std::map<long, TraceLine> lines;
+    std::ifstream in(path);
+    long n = 0;
+    TraceLine line;
+    while (in >> n >> line.sender >> line.body >> line.digest) lines[n] = line;
+    return lines;
+}
+
+long LineCount(const std::string& path) {
+    std::ifstream in(path);
+    long n = 0;
+    for (std::string s; std::getline(in, s);) ++n;
+    return n;
+}
+
+struct Comparison {
+    long compared = 0;  // messages after which both tables were compared
+    long common = 0;    // messages both sides saw
+    std::string divergence;
+};
+
+// Both sides must agree on every message and, wherever both wrote a digest, on the table.
+Comparison Compare(const std::string& serverTrace, const std::string& clientTrace) {
+    const auto a = ReadTrace(serverTrace);
+    const auto b = ReadTrace(clientTrace);
+    Comparison c;
+    for (const auto& [n, x] : a) {
+        const auto it = b.find(n);
+        if (it == b.end()) continue;
+        const TraceLine& y = it->second;
+        ++c.common;
+        if (x.sender != y.sender || x.body != y.body) {
+            c.divergence = "message " + std::to_string(n) + ": " + x.body + " against " + y.body;
+            return c;
+        }
+        if (x.digest == "-" || y.digest == "-") continue;
+        ++c.compared;
+        if (x.digest != y.digest) {
+            c.divergence =
+                "the tables differ after message " + std::to_string(n) + " (" + x.body + ")";
+            return c;
+        }
+    }
+    return c;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(BotSoak, PairsOfBotsPlayWholeGamesInStep) {
+    const char* env = std::getenv("PARLINO_SOAK_GAMES");
+    const int total = env ? std::max(1, std::atoi(env)) : 300;
+    const int pairs = std::min(total, 6);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = dir.path().toStdString();
+
+    struct Pair {
+        std::unique_ptr<Bot> server, client;
+        std::string serverTrace, clientTrace;
+        int games = 0;
+    };
+    std::vector<Pair> running(static_cast<std::size_t>(pairs));
+    for (int i = 0; i < pairs; ++i) {
+        Pair& p = running[static_cast<std::size_t>(i)];
+        p.games = total / pairs + (i < total % pairs ? 1 : 0);
+        p.serverTrace = base + "/server" + std::to_string(i);
+        p.clientTrace = base + "/client" + std::to_string(i);
+        const std::string games = std::to_string(p.games);
+        // Every other pair puts the random level against the default one, so both play.
+        const std::string level = i % 2 == 0 ? "default" : "random";
+        p.server = std::make_unique<Bot>(
+            Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", games, "--think-ms",
+                  "0", "--seed", std::to_string(1000 + i), "--trace", p.serverTrace}));
+        ASSERT_TRUE(p.server->Started());
+        const int port = p.server->Port();
+        ASSERT_GT(port, 0);
+        p.client = std::make_unique<Bot>(
+            Args({"--connect", "127.0.0.1", "--port", std::to_string(port), "--games", games,
+                  "--think-ms", "0", "--seed", std::to_string(2000 + i), "--level", level,
+                  "--trace", p.clientTrace}));
+        ASSERT_TRUE(p.client->Started());
+    }
+
+    long compared = 0;
+    int played = 0;
+    for (int i = 0; i < pairs; ++i) {
+        Pair& p = running[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("pair " + std::to_string(i));
+        EXPECT_EQ(p.client->Wait(), 0);
+        EXPECT_EQ(p.server->Wait(), 0);
+        EXPECT_EQ(p.client->Err(), "");
+        EXPECT_EQ(p.server->Err(), "");
+        const std::string& serverOut = p.server->Out();
+        const std::string& clientOut = p.client->Out();
+        const int serverWon = Count(serverOut, "over: you won");
+        EXPECT_EQ(serverWon + Count(serverOut, "over: you lost"), p.games);
+        EXPECT_EQ(Count(clientOut, "over: you lost"), serverWon)
+            << "the same winners on both sides";
+        const Comparison c = Compare(p.serverTrace, p.clientTrace);
+        EXPECT_EQ(c.divergence, "");
+        // Only the messages of a round's end are left out of the comparison.
+        EXPECT_GT(c.compared, c.common * 9 / 10);
+        compared += c.compared;
+        played += p.games;
+    }
+    std::printf("soak: %d games, tables compared after %ld messages, no divergence\n", played,
+                compared);
+}
+
+struct Vanishing {
+    const char* name;
+    bool killServer;  // else the client
+    long afterLines;  // of the victim's trace
+    int thinkMs;
+};
+
+void PrintTo(const Vanishing& v, std::ostream* os) {
+    *os << v.name;
+}
+
+class BotPeerKilled : public ::testing::TestWithParam<Vanishing> {};
+
+TEST_P(BotPeerKilled, TheOtherBotEndsWithTheMessage) {
+    const Vanishing& v = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string serverTrace = dir.path().toStdString() + "/server";
+    const std::string clientTrace = dir.path().toStdString() + "/client";
+    const std::string think = std::to_string(v.thinkMs);
+    Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "50", "--think-ms",
+                     think, "--seed", "5", "--trace", serverTrace}));
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(port), "--games", "50",
+                     "--think-ms", think, "--seed", "6", "--trace", clientTrace}));
+    Bot& victim = v.killServer ? server : client;
+    Bot& survivor = v.killServer ? client : server;
+    const std::string& victimTrace = v.killServer ? serverTrace : clientTrace;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < 100'000 && clock.elapsed() < kSafetyStopMs; ++n) {
+        if (LineCount(victimTrace) >= v.afterLines) break;
+        QThread::msleep(1);
+    }
+    ASSERT_GE(LineCount(victimTrace), v.afterLines);
+    victim.Kill();
+    EXPECT_EQ(survivor.Wait(), 2) << "the games were not all played";
+    const std::string err = survivor.Err();
+    EXPECT_NE(err.find(kPeerGone), std::string::npos) << err;
+    EXPECT_EQ(err.find("Program Error"), std::string::npos) << err;
+    EXPECT_EQ(err.find("refused"), std::string::npos) << err;
+}
+
+const Vanishing kVanishings[] = {
+    {"ServerRightAfterTheDeal", true, 1, 0},
+    {"ClientMidRound", false, 40, 0},
+    {"ServerWhileTheClientThinks", true, 25, 30},
+    {"ClientLateInTheGame", false, 300, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BotSoak, BotPeerKilled, ::testing::ValuesIn(kVanishings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BotSoak, APeerThatLeavesAfterItsGamesEndsTheOtherAsAskedFor) {
+    const struct {
+        const char* clientGames;  // nullptr: until the opponent leaves
+        int clientExit;
+    } cases[] = {{"2", 2}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "1",
+                         "--think-ms", "0", "--seed", "11"}));
+        const int port = server.Port();
+        ASSERT_GT(port, 0);
+        QStringList args =
+            Args({"--connect", "127.0.0.1", "--port", std::to_string(port), "--think-ms", "0"});
+        if (c.clientGames) args << "--games" << c.clientGames;
+        Bot client(args);
+        EXPECT_EQ(server.Wait(), 0);
+        EXPECT_EQ(client.Wait(), c.clientExit);
+        EXPECT_NE(client.Err().find(kPeerGone), std::string::npos);
+        EXPECT_EQ(Count(client.Out(), " over: "), 1);
+    }
+}
+
+TEST(BotSoak, NobodyToConnectToFailsWithTheMessage) {
+    EnsureApp();
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(port)}));
+    EXPECT_EQ(client.Wait(), 2);
+    EXPECT_NE(client.Err().find("Unable to Connect."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace parlino::bot

@@ -1,0 +1,230 @@
+#include "fuzz_entry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bot/local_match.h"
+#include "support/fake_link.h"
+#include "support/fake_screen.h"
+
+namespace parlino::fuzz {
+
+namespace {
+
+using parlino::testing::FakeLink;
+using parlino::testing::FakeScreen;
+
+struct Phase {
+    std::string name;
+    bool server = false;
+    // Either a fresh core connected as server or client, or a snapshot of a core in a bot
+    // game, followed by frames it receives before the input.
+    bool fresh = false;
+    TableState st;
+    MeldTable melds;
+    std::string prelude;
+    std::string traffic;  // what the core went on to receive in the recorded game
+};
+
+constexpr std::uint64_t kDealSeed = 11;
+constexpr std::size_t kTrafficLimit = 3000;
+
+// A bot game played to a point, the chosen side's copy taken there, and the frames that side
+// received afterwards kept as its traffic.
+struct Recorder {
+    bot::LocalMatch match;
+    bool victimServer;
+    std::string* traffic = nullptr;
+    std::function<void(bool fromServer, const std::string& frame)> beforeDelivery;
+
+    Recorder(bot::Level server, bot::Level client, std::uint64_t seed, bool victimIsServer)
+        : match(server, client, seed), victimServer(victimIsServer) {
+        match.onDelivered = [this](bool fromServer, const std::string& frame) {
+            if (beforeDelivery) beforeDelivery(fromServer, frame);
+            if (traffic && fromServer != victimServer && traffic->size() < kTrafficLimit)
+                *traffic += frame;
+        };
+        match.Connect();
+    }
+    Game& Victim() { return victimServer ? match.Server() : match.Client(); }
+    Game& Other() { return victimServer ? match.Client() : match.Server(); }
+
+    // Steps on until `ready` holds (at most `limit` steps).
+    bool StepUntil(const std::function<bool()>& ready, long limit = 100000) {
+        for (long n = 0; n < limit; ++n) {
+            if (ready()) return true;
+            if (!match.Step()) return false;
+        }
+        return ready();
+    }
+
+    Phase Take(const std::string& name) {
+        Phase p;
+        p.name = name;
+        p.server = victimServer;
+        p.st = Victim().State();
+        p.melds = Victim().Melds();
+        return p;
+    }
+
+    void Record(Phase& p) {
+        traffic = &p.traffic;
+        StepUntil([&] { return p.traffic.size() >= kTrafficLimit; }, 20000);
+        traffic = nullptr;
+    }
+};
+
+Phase Snapshot(const std::string& name, bot::Level server, bot::Level client, std::uint64_t seed,
+               bool victimServer, long steps) {
+    Recorder r(server, client, seed, victimServer);
+    long n = 0;
+    // Stop where the victim waits for its opponent and nothing is on the way to it.
+    r.StepUntil([&] {
+        return ++n > steps && r.Other().State().MyTurn != 0 && !r.match.InFlight() &&
+               !r.Victim().RoundSettled() && !r.Other().RoundSettled();
+    });
+    Phase p = r.Take(name);
+    r.Record(p);
+    return p;
+}
+
+// The client just before the server's message that ends a round; the message is delivered
+// first, so the input meets a client that waits for the next deal.
+Phase BetweenRounds() {
+    Recorder r(bot::Level::Default, bot::Level::Default, 15, false);
+    Phase p;
+    bool fromServer = false;
+    r.beforeDelivery = [&](bool server, const std::string& frame) {
+        fromServer = server;
+        if (!server) return;
+        p = r.Take("client between rounds");
+        p.prelude = frame;
+    };
+    for (long n = 0; n < 100000; ++n) {
+        fromServer = false;
+        if (!r.match.Step() || (fromServer && r.match.Client().RoundSettled())) break;
+    }
+    r.beforeDelivery = nullptr;
+    r.Record(p);
+    return p;
+}
+
+std::vector<Phase> MakePhases() {
+    std::vector<Phase> phases;
+    Phase client;
+    client.name = "client before the deal";
+    client.fresh = true;
+    {
+        Recorder r(bot::Level::Default, bot::Level::Default, kDealSeed, false);
+        r.Record(client);
+    }
+    phases.push_back(client);
+
+    Phase server;
+    server.name = "server just dealt";
+    server.fresh = true;
+    server.server = true;
+    {
+        Recorder r(bot::Level::Default, bot::Level::Default, kDealSeed, true);
+        r.Record(server);
+    }
+    phases.push_back(server);
+
+    phases.push_back(Snapshot("client just dealt", bot::Level::Default, bot::Level::Default,
+                              kDealSeed, false, 0));
+    phases.push_back(
+        Snapshot("server mid-round", bot::Level::Default, bot::Level::Random, 12, true, 60));
+    phases.push_back(
+        Snapshot("client mid-round", bot::Level::Random, bot::Level::Default, 13, false, 150));
+    phases.push_back(Snapshot("server late in a game", bot::Level::Default, bot::Level::Default, 14,
+                              true, 1200));
+    phases.push_back(BetweenRounds());
+    phases.push_back(Snapshot("client with a full table", bot::Level::Random, bot::Level::Random,
+                              16, false, 2500));
+    return phases;
+}
+
+const std::vector<Phase>& Phases() {
+    static const std::vector<Phase> phases = MakePhases();
+    return phases;
+}
+
+void SetUp(const Phase& p, Game& game, FakeScreen& screen, FakeLink& link) {
+    game.SetPauseMilliseconds(0);
+    if (p.fresh && p.server) {
+        game.SetRandomSource(std::make_unique<ClockRandom>(kDealSeed));
+        game.tcpTalker_ConnectionRequest(0, 1);
+        return;
+    }
+    if (p.fresh) {
+        screen.inputs.push_back("127.0.0.1");
+        game.mnuClient_Click();
+        link.states[0] = kStateConnected;
+        return;
+    }
+    link.states[p.server ? 1 : 0] = kStateConnected;
+    game.MutableState() = p.st;
+    game.MutableMelds() = p.melds;
+    if (!p.prelude.empty()) game.tcpTalker_DataArrival(p.server ? 1 : 0, p.prelude);
+}
+
+// The local player tries every kind of command once, whatever state the input left.
+void Click(Game& game) {
+    game.imgStack_Click();
+    game.imgUpPile_Click(game.State().UpPileCount - 1);
+    game.imgUpPile_Click(0);
+    for (int i = 0; i < 3; ++i) game.imgLocal_MouseDown(i, 1);
+    game.frTable_Click();
+    game.imgMeld_Click(0);
+    game.imgMeld_Click(kMeldRows * 2 + 5);
+    game.imgLocal_MouseDown(0, 2);
+    game.mnuQuit_Click();
+}
+
+}  // namespace
+
+int PhaseCount() {
+    return static_cast<int>(Phases().size());
+}
+
+std::string PhaseName(int phase) {
+    return Phases()[static_cast<std::size_t>(phase)].name;
+}
+
+std::string RecordedTraffic(int phase) {
+    return Phases()[static_cast<std::size_t>(phase)].traffic;
+}
+
+void RunOne(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return;
+    const Phase& phase = Phases()[data[0] % Phases().size()];
+    const std::uint8_t mode = data[1];
+    const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    FakeScreen screen;
+    FakeLink link;
+    Game game(screen, link);
+    SetUp(phase, game, screen, link);
+    const int own = phase.server ? 1 : 0;
+    const int element = mode & kOtherElement ? 1 - own : own;
+
+    if (mode & kBodies) {
+        std::size_t start = 0;
+        while (start <= bytes.size()) {
+            const std::size_t close = bytes.find(')', start);
+            const std::size_t end = close == std::string::npos ? bytes.size() : close;
+            game.tcpTalker_DataArrival(element, "(" + bytes.substr(start, end - start) + ")");
+            start = end + 1;
+        }
+    } else {
+        const std::size_t chunk = (mode & 0x0f) == 0 ? bytes.size() : (mode & 0x0f) * 3u;
+        for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+            game.tcpTalker_DataArrival(element, bytes.substr(at, chunk));
+        }
+    }
+    if (mode & kClicks) Click(game);
+    if (mode & kPeerCloses) game.tcpTalker_Close(element);
+}
+
+}  // namespace parlino::fuzz
