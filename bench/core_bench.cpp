@@ -6,39 +6,13 @@
 
 #include "game/game.h"
 #include "game/melds.h"
+#include "game/silent_screen.h"
 #include "game/table_builder.h"
 #include "support/fake_link.h"
 
 namespace {
 
 using namespace parlino;
-
-// A screen that draws nothing, so the figures are the core's own.
-class SilentScreen : public Screen {
-public:
-    int MsgBox(const std::string&, Buttons, const std::string&, Icon) override {
-        return kAnswerYes;
-    }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    void Pause(int) override {}
-    void RefreshHands(char) override {}
-    void RefreshUpPile() override {}
-    void RefreshMelds() override {}
-    void ShowScores(const ScoreBoard&) override {}
-    void ShowStatus(const StatusLine&) override {}
-    void SetStackPicture(int) override {}
-    void SetCardsLeft(const std::string&) override {}
-    void SetUpPileBorder(int, int) override {}
-    void SetLocalBorder(int, int) override {}
-    void SetConnectMenusEnabled(bool) override {}
-    void ShowResult(const std::string&) override {}
-    void AddChatLine(const std::string&) override {}
-    void SetClipboard(const std::string&) override {}
-    void Unload() override {}
-    void EndProgram() override {}
-};
 
 // Thirteen meld columns, nine cards on the up pile and one in the hand. The Ten of Hearts at
 // the bottom of the up pile brings every other up-pile card along and fits nothing, so every

@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "game/screen.h"
+#include "game/silent_screen.h"
 
 namespace parlino::bot {
 
 extern const char* const kPeerGone;
 extern const char* const kUnableToConnect;
 
-class BotScreen : public Screen {
+class BotScreen : public SilentScreen {
 public:
     std::string host = "127.0.0.1";  // what the address box is answered with
 
@@ -33,25 +33,11 @@ public:
     std::string InputBox(const std::string&, const std::string&, const std::string&) override {
         return host;
     }
-    // The bot's own think time already lets a person follow, so the core's pauses are skipped.
-    void Pause(int) override {}
-
-    void RefreshHands(char) override {}
-    void RefreshUpPile() override {}
-    void RefreshMelds() override {}
-    void ShowScores(const ScoreBoard&) override {}
-    void ShowStatus(const StatusLine&) override {}
-    void SetStackPicture(int) override {}
-    void SetCardsLeft(const std::string&) override {}
-    void SetUpPileBorder(int, int) override {}
-    void SetLocalBorder(int, int) override {}
-    void SetConnectMenusEnabled(bool) override {}
-
+    // The bot's own think time already lets a person follow, so the core's pauses (which
+    // the silent screen skips) need no stand-in.
     void ShowResult(const std::string& text) override {
         if (onResult) onResult(text);
     }
-    void AddChatLine(const std::string&) override {}
-    void SetClipboard(const std::string&) override {}
     void Unload() override;
     void EndProgram() override;
 

@@ -12,30 +12,9 @@
 #include "bot/bot_screen.h"
 #include "bot/strategy.h"
 #include "game/game.h"
+#include "net/queue_link.h"
 
 namespace parlino::bot {
-
-// A Link whose frames wait in a queue until they are delivered.
-class QueueLink : public Link {
-public:
-    explicit QueueLink(int element) : element_(element) {}
-    std::deque<std::string> outbox;
-    bool connected = true;
-
-    int State(int element) const override {
-        return connected && element == element_ ? kStateConnected : kStateClosed;
-    }
-    std::string LocalIP() const override { return "127.0.0.1"; }
-    void Listen(int) override {}
-    void Connect(const std::string&, int) override {}
-    void Accept(long) override {}
-    void Refuse(long) override {}
-    void SendData(int, const std::string& bytes) override { outbox.push_back(bytes); }
-    void Close(int) override { connected = false; }
-
-private:
-    int element_;
-};
 
 struct MatchResult {
     int serverWins = 0;

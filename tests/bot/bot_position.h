@@ -12,19 +12,16 @@
 #include "game/melds.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
+#include "support/position.h"
 
 namespace parlino::bot::testing {
 
 inline Integer C(const std::string& name) {
-    const std::string values = "A23456789TJQK";
-    const std::string suits = "SDCH";
-    return static_cast<Integer>(suits.find(name[1]) * 13 + values.find(name[0]) + 1);
+    return parlino::testing::Card(name);
 }
 
 inline std::vector<Integer> Cs(const std::vector<std::string>& names) {
-    std::vector<Integer> v;
-    for (const auto& n : names) v.push_back(C(n));
-    return v;
+    return parlino::testing::CardsOf(names);
 }
 
 struct Spot {

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "net/link.h"
+#include "net/queue_link.h"
 
 namespace parlino::testing {
 
@@ -48,27 +49,16 @@ public:
     }
 };
 
-class MemoryLink : public Link {
+// A queue link that also keeps every body sent, and delivers one frame at a time.
+class MemoryLink : public QueueLink {
 public:
-    explicit MemoryLink(int element) : element_(element) {}
-
-    std::deque<std::string> outbox;
+    using QueueLink::QueueLink;
     std::vector<std::string> sentBodies;  // every body sent, frames stripped
-    bool connected = true;
 
-    int State(int element) const override {
-        return connected && element == element_ ? kStateConnected : kStateClosed;
-    }
-    std::string LocalIP() const override { return "127.0.0.1"; }
-    void Listen(int) override {}
-    void Connect(const std::string&, int) override {}
-    void Accept(long) override {}
-    void Refuse(long) override {}
-    void SendData(int, const std::string& bytes) override {
-        outbox.push_back(bytes);
+    void SendData(int element, const std::string& bytes) override {
+        QueueLink::SendData(element, bytes);
         sentBodies.push_back(bytes.substr(1, bytes.size() - 2));
     }
-    void Close(int) override { connected = false; }
 
     // Hands the oldest waiting frame to the peer game; false when nothing waits.
     bool DeliverOne(Game& peer, int peerElement) {
@@ -78,9 +68,6 @@ public:
         peer.tcpTalker_DataArrival(peerElement, frame);
         return true;
     }
-
-private:
-    int element_;
 };
 
 }  // namespace parlino::testing
