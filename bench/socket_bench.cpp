@@ -12,8 +12,8 @@ namespace {
 using parlino::testing::LoopbackMatch;
 
 long Messages(const LoopbackMatch& m) {
-    return static_cast<long>(std::count(m.server.link.sent.begin(), m.server.link.sent.end(), ')') +
-                             std::count(m.client.link.sent.begin(), m.client.link.sent.end(), ')'));
+    return static_cast<long>(std::count(m.server.sent.begin(), m.server.sent.end(), ')') +
+                             std::count(m.client.sent.begin(), m.client.sent.end(), ')'));
 }
 
 // A whole session: listen, connect, deal, one round, and the next deal.

@@ -42,6 +42,8 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     connect(&talker_, &tcpTalker::dataArrival, this, &Runner::OnData);
     connect(&talker_, &tcpTalker::peerClosed, this, &Runner::OnPeerClosed);
     connect(&talker_, &tcpTalker::connectFailed, this, &Runner::OnConnectFailed);
+    connect(&talker_, &tcpTalker::dataSent, this,
+            [this](int, const QByteArray& frame) { NoteSent(frame.toStdString()); });
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
     if (!options_.trace.empty()) {

@@ -38,27 +38,6 @@ signals:
     void finished(int exitCode);
 
 private:
-    // The talker as the game's Link, noting every frame the game sends.
-    class SendingLink : public Link {
-    public:
-        SendingLink(tcpTalker& talker, Runner& runner) : talker_(talker), runner_(runner) {}
-        int State(int element) const override { return talker_.State(element); }
-        std::string LocalIP() const override { return talker_.LocalIP(); }
-        void Listen(int port) override { talker_.Listen(port); }
-        void Connect(const std::string& host, int port) override { talker_.Connect(host, port); }
-        void Accept(long requestId) override { talker_.Accept(requestId); }
-        void Refuse(long requestId) override { talker_.Refuse(requestId); }
-        void SendData(int element, const std::string& bytes) override {
-            talker_.SendData(element, bytes);
-            runner_.NoteSent(bytes);
-        }
-        void Close(int element) override { talker_.Close(element); }
-
-    private:
-        tcpTalker& talker_;
-        Runner& runner_;
-    };
-
     void OnConnectionRequest(int index, long requestId);
     void OnData(int index, const QByteArray& data);
     void OnPeerClosed(int index);
@@ -79,8 +58,7 @@ private:
     std::ostream& err_;
     BotScreen screen_;
     tcpTalker talker_;
-    SendingLink link_{talker_, *this};
-    Game game_{screen_, link_};
+    Game game_{screen_, talker_};
     Player player_;
     QTimer moveTimer_;
     std::ofstream trace_;

@@ -201,6 +201,7 @@ void tcpTalker::SendData(int element, const std::string& bytes) {
     if (!e->socket || State(element) != kStateConnected) ThrowWrongState();
     if (bytes.empty()) return;
     if (e->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) ThrowWrongState();
+    emit dataSent(element, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 void tcpTalker::Close(int element) {

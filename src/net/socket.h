@@ -57,6 +57,8 @@ signals:
     void dataArrival(int index, const QByteArray& data);
     void peerClosed(int index);
     void connectFailed(int index);
+    // Bytes the game has just queued for sending on element index.
+    void dataSent(int index, const QByteArray& data);
 
 private:
     struct Element {

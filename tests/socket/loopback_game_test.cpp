@@ -64,7 +64,7 @@ TEST(LoopbackGame, PlaysARoundTurnsAwayAnIntruderAndEndsWhenOneSideLeaves) {
             }
             if (command != 10) return true;
             const TableState before = m.server.game.State();
-            const std::size_t sentBefore = m.server.link.sent.size();
+            const std::size_t sentBefore = m.server.sent.size();
             const std::size_t boxesBefore = m.server.screen.boxes.size();
             intruder.Knock(port);
             if (!WaitUntil([&] { return intruder.turnedAway; })) {
@@ -74,7 +74,7 @@ TEST(LoopbackGame, PlaysARoundTurnsAwayAnIntruderAndEndsWhenOneSideLeaves) {
             // Nothing of the game reached the intruder, and the server did not deal again.
             EXPECT_EQ(intruder.socket.readAll().toStdString(), "");
             const TableState& after = m.server.game.State();
-            EXPECT_EQ(m.server.link.sent.size(), sentBefore);
+            EXPECT_EQ(m.server.sent.size(), sentBefore);
             EXPECT_EQ(m.server.screen.boxes.size(), boxesBefore);
             EXPECT_EQ(after.GamesPlayed, before.GamesPlayed);
             EXPECT_TRUE(after.LocalHand == before.LocalHand && after.Stack == before.Stack);
@@ -90,12 +90,12 @@ TEST(LoopbackGame, PlaysARoundTurnsAwayAnIntruderAndEndsWhenOneSideLeaves) {
         EXPECT_EQ(m.server.game.State().GamesPlayed, 2);
         EXPECT_EQ(MirrorFault(m.server.game, m.client.game), "");
         // Every byte arrived once and in order.
-        EXPECT_EQ(m.client.received, m.server.link.sent);
-        EXPECT_EQ(m.server.received, m.client.link.sent);
+        EXPECT_EQ(m.client.received, m.server.sent);
+        EXPECT_EQ(m.server.received, m.client.sent);
 
         NetSide& leaver = clientLeaves ? m.client : m.server;
         NetSide& stayer = clientLeaves ? m.server : m.client;
-        leaver.link.Close(clientLeaves ? 0 : 1);
+        leaver.talker.Close(clientLeaves ? 0 : 1);
         ASSERT_TRUE(WaitUntil([&] { return stayer.screen.unloaded; }));
         EXPECT_EQ(stayer.screen.boxes.back(), kDisappeared);
         EXPECT_EQ(CountBoxes(stayer.screen, kDisappeared), 1);
@@ -126,8 +126,7 @@ TEST(LoopbackGame, ClientWhoseConnectionFailsIsToldAndMayTryAgain) {
     client.screen.inputs.push_back("127.0.0.1");
     client.game.mnuClient_Click();
     ASSERT_TRUE(WaitUntil([&] {
-        return client.received.rfind("(s:", 0) == 0 &&
-               client.received.size() == server.link.sent.size();
+        return client.received.rfind("(s:", 0) == 0 && client.received.size() == server.sent.size();
     }));
     EXPECT_EQ(client.game.State().Role, kClient);
     EXPECT_EQ(MirrorFault(server.game, client.game), "");
@@ -175,7 +174,7 @@ TEST(LoopbackGame, DataArrivingWhileABoxIsOpenWaitsUntilTheProcedureEnds) {
         EXPECT_TRUE(WaitUntil([&] { return wire->bytesAvailable() > 0; }));
         chatInsideBox = client.screen.chat.size();
     };
-    m.server.link.SendData(1, "(M:D:99)");
+    m.server.talker.SendData(1, "(M:D:99)");
     ASSERT_TRUE(WaitUntil([&] { return client.screen.chat.size() == 2; }));
     EXPECT_EQ(reportsInsideBox, 1u);
     EXPECT_EQ(chatInsideBox, 1u);

@@ -16,29 +16,6 @@
 
 namespace parlino::testing {
 
-// Passes every call on to the talker and keeps the bytes the game sent, so a test can tell
-// when all of them have reached the other side.
-class CountingLink : public Link {
-public:
-    explicit CountingLink(tcpTalker& talker) : talker_(talker) {}
-    std::string sent;
-
-    int State(int element) const override { return talker_.State(element); }
-    std::string LocalIP() const override { return talker_.LocalIP(); }
-    void Listen(int port) override { talker_.Listen(port); }
-    void Connect(const std::string& host, int port) override { talker_.Connect(host, port); }
-    void Accept(long requestId) override { talker_.Accept(requestId); }
-    void Refuse(long requestId) override { talker_.Refuse(requestId); }
-    void SendData(int element, const std::string& bytes) override {
-        talker_.SendData(element, bytes);
-        sent += bytes;
-    }
-    void Close(int element) override { talker_.Close(element); }
-
-private:
-    tcpTalker& talker_;
-};
-
 struct NetSide {
     NetSide() {
         EnsureApp();
@@ -48,6 +25,10 @@ struct NetSide {
         // Raised after the game has handled the bytes, so this is what the game has seen.
         QObject::connect(&talker, &tcpTalker::dataArrival,
                          [this](int, const QByteArray& bytes) { received += bytes.toStdString(); });
+        // The bytes the game sent, so a test can tell when all of them have reached the other
+        // side.
+        QObject::connect(&talker, &tcpTalker::dataSent,
+                         [this](int, const QByteArray& bytes) { sent += bytes.toStdString(); });
     }
     ~NetSide() { talker.SetGame(nullptr); }
     NetSide(const NetSide&) = delete;
@@ -55,9 +36,9 @@ struct NetSide {
 
     FakeScreen screen;
     tcpTalker talker;
-    CountingLink link{talker};
-    Game game{screen, link};
+    Game game{screen, talker};
     std::string received;
+    std::string sent;
 };
 
 class LoopbackMatch {
@@ -81,8 +62,8 @@ public:
     // Waits until each side has handled every byte the other has sent.
     bool Settle() {
         return WaitUntil([&] {
-            return server.received.size() == client.link.sent.size() &&
-                   client.received.size() == server.link.sent.size();
+            return server.received.size() == client.sent.size() &&
+                   client.received.size() == server.sent.size();
         });
     }
 
