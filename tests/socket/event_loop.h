@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace parlino::testing {
@@ -33,6 +35,15 @@ bool WaitUntil(Done done, int safetyStopMs = 20000) {
         if (done()) return true;
     }
     return done();
+}
+
+// A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
+inline quint16 ClosedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;  // 0 is refused as well
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 }  // namespace parlino::testing

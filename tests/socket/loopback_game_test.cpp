@@ -21,14 +21,6 @@ int CountBoxes(const FakeScreen& screen, const std::string& text) {
     return static_cast<int>(std::count(screen.boxes.begin(), screen.boxes.end(), text));
 }
 
-quint16 ClosedPort() {
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 // A client that connects to the server in the middle of a game and is turned away.
 struct Intruder {
     QTcpSocket socket;

@@ -65,15 +65,6 @@ int ErrorOf(const std::function<void()>& call) {
     return 0;
 }
 
-// A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
-quint16 ClosedPort() {
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 class TalkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
