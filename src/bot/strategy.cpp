@@ -15,16 +15,6 @@
 
 namespace parlino::bot {
 
-std::optional<Level> ParseLevel(const std::string& name) {
-    if (name == "random") return Level::Random;
-    if (name == "default") return Level::Default;
-    return std::nullopt;
-}
-
-std::string LevelName(Level level) {
-    return level == Level::Random ? "random" : "default";
-}
-
 namespace {
 
 // Where a card is, as far as this side can see.
@@ -381,7 +371,7 @@ std::optional<Move> ChoosePlay(const View& v) {
 
 std::optional<Move> Player::Choose(const Game& g) {
     const View v = View::Of(g);
-    if (level_ == Level::Default) {
+    if (level_ != Level::Random) {
         if (v.ToDraw()) return ChooseDraw(v);
         if (v.ToPlay()) return ChoosePlay(v);
         return std::nullopt;

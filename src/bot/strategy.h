@@ -7,14 +7,10 @@
 #include <random>
 #include <string>
 
+#include "bot/levels.h"
 #include "bot/moves.h"
 
 namespace parlino::bot {
-
-enum class Level { Random, Default };
-
-std::optional<Level> ParseLevel(const std::string& name);
-std::string LevelName(Level level);
 
 class Player {
 public:

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/outcomes.h"
+
 namespace parlino {
 
 enum class Buttons { Ok, YesNo };
@@ -67,6 +69,13 @@ public:
     virtual void Unload() = 0;
     // End the program at once, with no unload and no question.
     virtual void EndProgram() = 0;
+
+    // Typed outcomes, told beside the boxes above; a front end listens to what it needs.
+    virtual void OnMove(const MoveEvent&) {}
+    virtual void OnRoundSettled(const RoundSummary&) {}
+    virtual void OnGameOver(const GameResult&) {}
+    virtual void OnErrorReported(const ErrorReport&) {}
+    virtual void OnPeerGone() {}
 };
 
 }  // namespace parlino

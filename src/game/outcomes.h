@@ -1,0 +1,60 @@
+// What happened, in typed form: the core tells the front ends about every move, every settled
+// round, the end of a game, a reported run-time error and a vanished peer, beside the boxes it
+// shows. Front ends and tests read these instead of parsing message texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "errors/runtime_error.h"
+
+namespace parlino {
+
+// Who made a move, seen from this side of the table.
+enum class Side { Local, Remote };
+
+struct MoveEvent {
+    enum class Kind { Draw, Take, Discard, Meld, LayOff };
+    Kind kind = Kind::Draw;
+    Side side = Side::Local;
+    // Draw: the card drawn (0 for the opponent's draw, which a player does not see);
+    // Take: the cards taken, the chosen one first, in the order they left the up pile;
+    // Discard: the card; Meld, LayOff: the hand cards laid, in meld order.
+    std::vector<Integer> cards;
+    int upPileIndex = -1;  // Take: the position taken from
+    int column = -1;       // Meld, LayOff: the meld column that changed
+    int points = 0;        // Meld, LayOff: what the laid cards scored for the mover
+    bool operator==(const MoveEvent&) const = default;
+};
+
+// One side's figures of a settled round.
+struct RoundFigures {
+    int melded = 0;  // points laid on the table this round
+    int inHand = 0;  // points of the cards still held (counted against)
+    int result = 0;  // melded - inHand
+    int total = 0;   // the running total after adding the result
+    bool operator==(const RoundFigures&) const = default;
+};
+
+struct RoundSummary {
+    RoundFigures local;
+    RoundFigures remote;
+    bool operator==(const RoundSummary&) const = default;
+};
+
+// A game reached its end: the totals as they stood before the reset to zero.
+struct GameResult {
+    bool won = false;
+    int localTotal = 0;
+    int remoteTotal = 0;
+    bool operator==(const GameResult&) const = default;
+};
+
+struct ErrorReport {
+    std::string procedure;
+    int number = 0;
+    std::string description;
+    bool operator==(const ErrorReport&) const = default;
+};
+
+}  // namespace parlino
