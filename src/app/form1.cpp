@@ -407,6 +407,10 @@ void Form1::RefreshMelds() {
     view_->RefreshMelds(game_.Melds());
 }
 
+void Form1::RefreshMeldColumn(int column) {
+    view_->RefreshMeldColumn(game_.Melds(), column);
+}
+
 void Form1::ShowScores(const ScoreBoard& board) {
     lblScores->setText(Q(board.Scores));
     lblTotGamesPlayed->setText(Q(board.TotGamesPlayed));

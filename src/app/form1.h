@@ -68,6 +68,7 @@ public:
     void RefreshHands(char which) override;
     void RefreshUpPile() override;
     void RefreshMelds() override;
+    void RefreshMeldColumn(int column) override;
     void ShowScores(const ScoreBoard& board) override;
     void ShowStatus(const StatusLine& status) override;
     void SetStackPicture(int picture) override;

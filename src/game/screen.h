@@ -50,6 +50,12 @@ public:
     virtual void RefreshHands(char which) = 0;
     virtual void RefreshUpPile() = 0;
     virtual void RefreshMelds() = 0;
+    // Redraws one meld column, the only one a meld or lay-off changed; a front end that
+    // cannot draw one column alone redraws them all.
+    virtual void RefreshMeldColumn(int column) {
+        (void)column;
+        RefreshMelds();
+    }
     virtual void ShowScores(const ScoreBoard& board) = 0;
     virtual void ShowStatus(const StatusLine& status) = 0;
     virtual void SetStackPicture(int picture) = 0;
@@ -75,6 +81,7 @@ public:
     virtual void OnRoundSettled(const RoundSummary&) {}
     virtual void OnGameOver(const GameResult&) {}
     virtual void OnErrorReported(const ErrorReport&) {}
+    virtual void OnPeerBodyRefused(const RefusedBody&) {}
     virtual void OnPeerGone() {}
 };
 

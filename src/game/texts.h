@@ -62,6 +62,11 @@ inline const std::string kTiedRound = "You tied that round";
 inline const std::string kWonGame = "You Won the Game!";
 inline const std::string kLostGame = "You Lost the Game!";
 
+// --- refusals of what the opponent sent (reported through the error reporter)
+inline const std::string kFrameTooLong = "a message longer than any move, dropped";
+
+inline const std::string kSilentPeerLeft = "A connection closed without a word. ";
+
 // --- the chat transcript
 inline const std::string kYouSay = "YOU: ";
 inline const std::string kOpponentSays = "OPPONENT: ";

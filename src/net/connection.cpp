@@ -63,10 +63,33 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
+        if (st_.Role == kServer && !heardFromPeer_) {
+            ListenAgain();
+            return;
+        }
         screen_.OnPeerGone();
         Message(text::kPeerGone);
         Unload();
     });
+}
+
+// A client that closed without sending a byte (a port scan, a probe) never played: the host
+// forgets the round it dealt and waits for the next client, who gets a game of its own.
+void Game::ListenAgain() {
+    Guard("tcpTalker_Close", [&] { link_.Unload(1); });
+    const TableState before = st_;
+    st_ = TableState{};
+    st_.RevealMode = before.RevealMode;
+    st_.StatusFontSize = before.StatusFontSize;
+    peerTurn_ = PeerTurn{};
+    skipping_ = false;
+    roundSettled_ = false;
+    ClearTable();
+    screen_.SetCardsLeft("");
+    RefreshHands('B');
+    RefreshScoreBoard();
+    listening_ = true;
+    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, st_.StatusFontSize});
 }
 
 void Game::mnuQuit_Click() {

@@ -36,6 +36,8 @@ public:
     virtual void Refuse(long requestId) = 0;
     virtual void SendData(int element, const std::string& bytes) = 0;
     virtual void Close(int element) = 0;
+    // Closes the element and frees it, so that element 1 can take a later connection.
+    virtual void Unload(int element) { Close(element); }
 };
 
 }  // namespace parlino

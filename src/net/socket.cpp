@@ -225,6 +225,11 @@ void tcpTalker::Close(int element) {
     e->loaded = loaded;
 }
 
+void tcpTalker::Unload(int element) {
+    Close(element);
+    elements_[element].loaded = false;
+}
+
 void tcpTalker::Attach(int element, QTcpSocket* socket) {
     socket->setParent(this);
     elements_[element].socket = socket;

@@ -44,6 +44,7 @@ public:
     void Refuse(long requestId) override;
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override;
+    void Unload(int element) override;
 
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
