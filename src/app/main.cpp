@@ -14,6 +14,9 @@ int main(int argc, char* argv[]) {
         parlino::tcpTalker talker;
         parlino::app::Form1Options options;
         options.listeningPort = [&talker] { return talker.ListeningPort(); };
+        options.listenLocalOnly = [&talker](bool localOnly) {
+            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        };
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetGame(&form.game());
         form.show();

@@ -12,12 +12,12 @@ void Game::RefreshHands(char which) {
         if (st_.MyTurn != 0) {
             status.Caption = st_.HasDrawn == 0 ? "Draw" : "Discard";
             status.Colour = kColourRed;
-            status.FontSize = 2 * st_.StatusFontSize;
+            status.FontScale = 2;
         } else {
             status.Caption = std::string("Waiting for your opponent to ") +
                              (st_.HasDrawn == 0 ? "draw" : "discard");
             status.Colour = kColourBlue;
-            status.FontSize = st_.StatusFontSize;
+            status.FontScale = 1;
         }
         screen_.ShowStatus(status);
     });
