@@ -162,7 +162,6 @@ private:
     void ShowHosting();
     void CheckConnecting();
     void PlaceMarks();
-    Side ColumnOwner(int column) const;
 
     Link& link_;
     Form1Options options_;
@@ -221,8 +220,6 @@ private:
     modResizer resizer_;
     Game game_;
     SessionTally tally_;
-    // Who laid each meld column of the round, by column.
-    std::vector<Side> meldOwners_;
     QString connectingTo_;
     QTimer connectingTimer_;
     bool shown_ = false;

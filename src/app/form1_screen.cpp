@@ -90,11 +90,8 @@ void Form1::RefreshUpPile() {
 
 void Form1::RefreshMelds() {
     view_->RefreshMelds(game_.Melds());
-    // A table cleared for the deal starts the round's record of who laid what afresh.
-    if (game_.Melds().ColumnCount() == 0) {
-        meldOwners_.clear();
-        marks_->Clear();
-    }
+    // A table cleared for the deal leaves nothing of the last round to mark.
+    if (game_.Melds().ColumnCount() == 0) marks_->Clear();
     PlaceMarks();
 }
 
@@ -174,25 +171,12 @@ void Form1::EndProgram() {
 
 // --- typed outcomes
 
-Side Form1::ColumnOwner(int column) const {
-    if (column >= 0 && column < static_cast<int>(meldOwners_.size())) {
-        return meldOwners_[static_cast<std::size_t>(column)];
-    }
-    return Side::Local;
-}
-
 void Form1::OnMove(const MoveEvent& move) {
-    if (move.kind == MoveEvent::Kind::Meld && move.column >= 0) {
-        if (meldOwners_.size() <= static_cast<std::size_t>(move.column)) {
-            meldOwners_.resize(static_cast<std::size_t>(move.column) + 1, Side::Local);
-        }
-        meldOwners_[static_cast<std::size_t>(move.column)] = move.side;
-    }
     std::vector<Integer> column;
     if (move.column >= 0 && move.column < game_.Melds().ColumnCount()) {
         column = ColumnCards(game_.Melds(), move.column);
     }
-    const std::string words = MoveWords(move, column, ColumnOwner(move.column));
+    const std::string words = MoveWords(move, column, game_.Melds().Owner(move.column));
     Log(Q(words),
         move.side == Side::Remote ? GameLogPanel::Tone::Opponent : GameLogPanel::Tone::Plain);
     if (move.side == Side::Remote) {
@@ -231,7 +215,7 @@ void Form1::OnPeerGone() {
 }
 
 void Form1::PlaceMarks() {
-    marks_->Place(*view_, game_.State(), game_.Melds(), meldOwners_);
+    marks_->Place(*view_, game_.State(), game_.Melds());
 }
 
 }  // namespace parlino::app

@@ -93,8 +93,8 @@ void TableMarks::Mark(const CardImage* image) {
     marked_.push_back(image);
 }
 
-void TableMarks::Place(const display::TableView& view, const TableState& st, const MeldTable& melds,
-                       const std::vector<Side>& owners) {
+void TableMarks::Place(const display::TableView& view, const TableState& st,
+                       const MeldTable& melds) {
     for (auto it = used_.begin(); it != used_.end(); ++it) it.value() = 0;
     marked_.clear();
 
@@ -142,8 +142,7 @@ void TableMarks::Place(const display::TableView& view, const TableState& st, con
             stripePool_[static_cast<std::size_t>(c)] = stripe;
         }
         QWidget* stripe = stripePool_[static_cast<std::size_t>(c)];
-        const Side side =
-            c < static_cast<int>(owners.size()) ? owners[static_cast<std::size_t>(c)] : Side::Local;
+        const Side side = melds.Owner(c);
         QPalette p = stripe->palette();
         p.setColor(QPalette::Window, side == Side::Local ? kOwnMeldColour : kRemoteMeldColour);
         stripe->setPalette(p);

@@ -37,8 +37,7 @@ public:
     // Takes in one of the opponent's moves.
     void Add(const MoveEvent& move);
     // Puts the marks over the images that show the marked cards now.
-    void Place(const display::TableView& view, const TableState& st, const MeldTable& melds,
-               const std::vector<Side>& owners);
+    void Place(const display::TableView& view, const TableState& st, const MeldTable& melds);
 
     // The images that carry a mark, and the stripes with the side each stands for.
     const std::vector<const display::CardImage*>& Marked() const { return marked_; }

@@ -8,7 +8,10 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
+#include "app/host_addresses.h"
 #include "net/socket.h"
 #include "window_fixture.h"
 
@@ -56,13 +59,19 @@ std::vector<int> RoundOrder() {
 }
 
 struct Player {
+    using StartComputer = std::function<bool(int, const app::ComputerOpponent::Settings&)>;
     Boxes boxes;
     tcpTalker talker;
     std::unique_ptr<app::Form1> form;
 
-    Player() {
+    // startComputer: stands in for parlino-bot; unset, the real one is started.
+    explicit Player(StartComputer startComputer = {}) {
         app::Form1Options options = TestOptions(boxes);
+        options.startComputer = std::move(startComputer);
         options.listeningPort = [this] { return talker.ListeningPort(); };
+        options.listenLocalOnly = [this](bool localOnly) {
+            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        };
         form = std::make_unique<app::Form1>(talker, std::move(options));
         talker.SetGame(&form->game());
         form->game().SetPauseMilliseconds(1);
@@ -186,6 +195,85 @@ TEST(TwoWindows, PlayAgainstTheComputer) {
     EXPECT_TRUE(server.boxes.texts.empty()) << server.boxes.texts.front();
 }
 #endif
+
+// "Play against the computer" listens on 127.0.0.1 only, on a free port, and gives that port
+// to the computer opponent; nothing from outside the machine reaches it.
+TEST(TwoWindows, TheComputerOpponentIsHostedOnLoopbackOnAFreePort) {
+    int botPort = 0;
+    app::ComputerOpponent::Settings botSettings;
+    Player host([&](int port, const app::ComputerOpponent::Settings& s) {
+        botPort = port;
+        botSettings = s;
+        return true;
+    });
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_EQ(host.talker.State(0), kStateListening);
+    EXPECT_EQ(host.talker.ListeningAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_NE(botPort, 0);
+    EXPECT_NE(botPort, kGamePort);
+    EXPECT_EQ(botPort, host.talker.ListeningPort());
+    EXPECT_EQ(botSettings, host.form->ComputerSettings());
+    EXPECT_EQ(app::ComputerOpponent::Arguments(botPort, {"strong", 200}),
+              (QStringList{"--connect", "127.0.0.1", "--port", QString::number(botPort), "--level",
+                           "strong", "--think-ms", "200"}));
+    for (const QHostAddress& outside : app::HostAddresses()) {
+        QTcpSocket probe;
+        probe.connectToHost(outside, static_cast<quint16>(botPort));
+        ASSERT_TRUE(WaitFor([&] {
+            return probe.state() != QAbstractSocket::ConnectingState &&
+                   probe.state() != QAbstractSocket::HostLookupState;
+        }));
+        EXPECT_NE(probe.state(), QAbstractSocket::ConnectedState)
+            << outside.toString().toStdString();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(host.talker.PendingRequests(), 0);
+    EXPECT_EQ(host.State().Role, kNotConnected);
+}
+
+// A computer opponent that cannot be started leaves no server listening for it.
+TEST(TwoWindows, AComputerOpponentThatCannotStartStopsTheHosting) {
+    Player host([](int, const app::ComputerOpponent::Settings&) { return false; });
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    EXPECT_EQ(host.talker.State(0), kStateClosed);
+    ASSERT_EQ(host.boxes.texts.size(), 1u);
+    EXPECT_NE(host.boxes.texts[0].find("could not be started"), std::string::npos);
+    EXPECT_TRUE(host.form->findChild<QAction*>("mnuServer")->isEnabled());
+    EXPECT_EQ(host.form->findChild<QLabel*>("lblStatus")->text(), "Not Connected");
+    EXPECT_FALSE(host.form->game().Listening());
+}
+
+// parlino-bot is looked for beside the window, in the build tree and in the absolute
+// directories of the PATH; a relative entry would run whatever the current directory holds.
+TEST(ComputerOpponentProgram, IsFoundOnThePathInAbsoluteDirectoriesOnly) {
+    const QByteArray savedBot = qgetenv("PARLINO_BOT");
+    const QByteArray savedPath = qgetenv("PATH");
+    const QString savedDir = QDir::currentPath();
+    qunsetenv("PARLINO_BOT");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("bin"));
+    for (const QString& path : {dir.filePath("parlino-bot"), dir.filePath("bin/parlino-bot")}) {
+        QFile bot(path);
+        ASSERT_TRUE(bot.open(QIODevice::WriteOnly));
+        bot.write("#!/bin/sh\nexit 0\n");
+        bot.close();
+        bot.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QDir::setCurrent(dir.path());
+    const QString planted = QFileInfo(dir.filePath("parlino-bot")).canonicalFilePath();
+    for (const char* path : {".", "bin", "", "./bin:."}) {
+        qputenv("PATH", path);
+        const QString found = app::ComputerOpponent::Program();
+        EXPECT_FALSE(found.startsWith(QFileInfo(dir.path()).canonicalFilePath()))
+            << path << " gave " << found.toStdString();
+    }
+    qputenv("PATH", "/nonexistent:" + dir.path().toUtf8());
+    EXPECT_EQ(app::ComputerOpponent::Program(), planted);
+    QDir::setCurrent(savedDir);
+    qputenv("PATH", savedPath);
+    if (!savedBot.isEmpty()) qputenv("PARLINO_BOT", savedBot);
+}
 
 }  // namespace
 }  // namespace parlino::testing
