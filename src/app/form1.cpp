@@ -123,6 +123,7 @@ void Form1::BuildSideViews() {
     logPanel_ = new GameLogPanel(dockLog_);
     dockLog_->setWidget(logPanel_);
     addDockWidget(Qt::RightDockWidgetArea, dockLog_);
+    resizeDocks({dockLog_}, {300}, Qt::Horizontal);
     mnuShowLog = dockLog_->toggleViewAction();
     mnuShowLog->setText("Show Game Log");
     mnuShowLog->setObjectName("mnuShowLog");

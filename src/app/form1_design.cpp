@@ -125,6 +125,9 @@ void Form1::BuildDesign() {
     lblScores = Find<QLabel>(client_, "lblScores");
     lblStatus = Find<QLabel>(client_, "lblStatus");
     lblCardsleft = Find<QLabel>(client_, "lblCardsleft");
+    // The label keeps its designed width while the window narrows; a long status (the
+    // opponent's turn at a laptop's width) goes on a second line rather than off the edge.
+    lblStatus->setWordWrap(true);
 
     view_ =
         std::make_unique<display::TableView>(*deck_, frLocalHand, imgLocal0, frRemoteHand,

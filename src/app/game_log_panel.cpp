@@ -42,7 +42,7 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     round_ = new QGroupBox("Last round", this);
     round_->setObjectName("roundSummary");
     auto* grid = new QGridLayout(round_);
-    const char* const heads[] = {"Melded", "In hand", "Round", "Total"};
+    const char* const heads[] = {"Melded", "Held", "Round", "Total"};
     for (int c = 0; c < 4; ++c) grid->addWidget(Cell(heads[c], round_, true), 0, c + 1);
     const char* const rows[] = {"You", "Opponent"};
     for (int r = 0; r < 2; ++r) {
@@ -85,7 +85,6 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     legend->setTextFormat(Qt::PlainText);
     legend->setWordWrap(true);
     layout->addWidget(legend);
-    setMinimumWidth(260);
 }
 
 void GameLogPanel::ShowAddresses(const QStringList& addresses) {

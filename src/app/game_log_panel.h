@@ -35,8 +35,8 @@ public:
 
     void AddLine(const QString& line, Tone tone);
     QStringList Lines() const;
-    // The figures as shown: row 0 you, row 1 your opponent; columns melded, in hand, round,
-    // total.
+    // The figures as shown: row 0 you, row 1 your opponent; columns melded, held (the hand's
+    // points, counted against), round, total.
     QString Figure(int row, int column) const;
     QString GameLine() const { return gameLine_->text(); }
     QString TallyLine() const { return tally_->text(); }

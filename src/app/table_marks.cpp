@@ -46,7 +46,7 @@ void CardMark::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal pen = std::max(2.0, width() / 16.0);
     QColor fill = kMarkColour;
-    fill.setAlpha(45);
+    fill.setAlpha(30);
     p.setBrush(fill);
     p.setPen(QPen(kMarkColour, pen));
     p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 4, 4);

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "app/host_addresses.h"
+#include "game/cards.h"
 #include "net/socket.h"
 #include "window_fixture.h"
 
@@ -193,6 +196,78 @@ TEST(TwoWindows, PlayAgainstTheComputer) {
     ASSERT_TRUE(WaitFor([&] { return server.State().MyTurn != 0; }, 6000));
     EXPECT_EQ(server.State().GamesPlayed, 1);
     EXPECT_TRUE(server.boxes.texts.empty()) << server.boxes.texts.front();
+}
+#endif
+
+#ifdef PARLINO_BOT_PATH
+// A whole game against parlino-bot, played as a simple player would (draw from the stack,
+// discard the highest card): after every round the summary holds that round's figures, and
+// at the end the log and the summary say who won and by what totals. With
+// PARLINO_SCREENSHOT_DIR set, the window is shown at a laptop's size with its log panel and
+// pictures of it are saved there.
+TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    const QString shots = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR");
+    app::ComputerOpponent bot;
+    Player host([&](int port, const app::ComputerOpponent::Settings& s) {
+        return bot.Start(port, {s.level, shots.isEmpty() ? 0 : 150});
+    });
+    app::Form1& form = *host.form;
+    if (!shots.isEmpty()) {
+        form.findChild<QDockWidget*>("dockLog")->show();
+        form.move(0, 0);
+        form.resize(1366, 740);
+        form.game().SetPauseMilliseconds(600);
+    }
+    form.findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
+    int rounds = 0;
+    bool shotMidRound = false;
+    for (int step = 0; step < 4000 && form.Tally().gamesWon + form.Tally().gamesLost == 0; ++step) {
+        const TableState& st = host.State();
+        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
+            QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
+        } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
+            int highest = 0;
+            for (int i = 1; i < st.LocalCount; ++i) {
+                if (HandValue(st.LocalHand[i]) > HandValue(st.LocalHand[highest])) highest = i;
+            }
+            host.Press(st.LocalHand[highest], Qt::RightButton);
+        } else {
+            QTest::qWait(5);
+        }
+        const app::SessionTally& t = form.Tally();
+        if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
+            rounds = t.roundsWon + t.roundsLost + t.roundsTied;
+            EXPECT_TRUE(form.LatestLine().contains("round") || form.LatestLine().contains("game"))
+                << form.LatestLine().toStdString();
+        }
+        if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
+            form.game().Melds().ColumnCount() >= 2) {
+            QTest::qWait(300);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, 0, 0, 1366, 768)
+                .save(shots + "/mid-game.png");
+            shotMidRound = true;
+        }
+    }
+    ASSERT_EQ(form.Tally().gamesWon + form.Tally().gamesLost, 1) << "no game end within the steps";
+    const QString game = form.LogPanel().GameLine();
+    const QString total0 = form.LogPanel().Figure(0, 3);
+    const QString total1 = form.LogPanel().Figure(1, 3);
+    EXPECT_EQ(game,
+              QString("Last game: %1, %2 to %3.")
+                  .arg(form.Tally().gamesWon ? "you won" : "your opponent won", total0, total1));
+    EXPECT_TRUE(total0.toInt() >= 500 || total1.toInt() >= 500);
+    EXPECT_TRUE(form.LogPanel().Lines().filter(" took ").size() +
+                    form.LogPanel().Lines().filter("Opponent drew").size() >
+                0);
+    if (!shots.isEmpty()) {
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, 1366, 768)
+            .save(shots + "/game-over.png");
+    }
 }
 #endif
 
