@@ -11,6 +11,7 @@
 #include "game/random_source.h"
 #include "game/screen.h"
 #include "game/table_state.h"
+#include "game/texts.h"
 #include "net/link.h"
 
 namespace parlino {
@@ -127,7 +128,7 @@ private:
     bool draining_ = false;
     std::deque<Pending> pending_;
     int port_ = kGamePort;
-    std::string hostDefault_ = "127.0.0.1";
+    std::string hostDefault_ = text::kHostDefault;
     int pauseMs_ = 1000;
     std::unique_ptr<RandomSource> random_;
 };

@@ -1,6 +1,7 @@
 // Making the connection and ending it: hosting, connecting, accepting the one client, a
 // lost peer, and quitting.
 #include "game/game.h"
+#include "game/texts.h"
 #include "net/host_address.h"
 
 namespace parlino {
@@ -44,7 +45,7 @@ void Game::mnuServer_Click() {
             screen_.SetConnectMenusEnabled(true);
             return;
         }
-        waitingCaption_ = "Waiting for client to connect... (local IP: " + link_.LocalIP() + ")";
+        waitingCaption_ = text::kWaitingForClient + link_.LocalIP() + text::kWaitingForClientEnd;
         listening_ = true;
         screen_.ShowStatus({waitingCaption_, -1, 0});
         screen_.SetConnectMenusEnabled(false);
@@ -70,7 +71,7 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
 void Game::mnuClient_Click() {
     Event("mnuClient_Click", [&] {
         const std::string typed =
-            screen_.InputBox("Enter Host IP Address : ", "Host IP Address", hostDefault_);
+            screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
         const HostAddress address = ParseHostAddress(typed, port_);
         if (address.host.empty()) return;
         Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
@@ -80,7 +81,7 @@ void Game::mnuClient_Click() {
             screen_.SetConnectMenusEnabled(false);
             screen_.OnConnecting(address.host, address.port);
         } else {
-            Message("Unable to Connect.");
+            Message(text::kUnableToConnect);
             link_.Close(0);
         }
     });
@@ -100,7 +101,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
     if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
         if (index != 0 || st_.Role != kClient || link_.State(0) == kStateConnected) return;
-        Message("Unable to Connect.");
+        Message(text::kUnableToConnect);
         link_.Close(0);
         st_.Role = kNotConnected;
         screen_.SetConnectMenusEnabled(true);
@@ -112,7 +113,7 @@ void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
         screen_.OnPeerGone();
-        Message("Your opponent just disappeared. Sorry.");
+        Message(text::kPeerGone);
         Unload();
     });
 }
@@ -128,8 +129,8 @@ bool Game::Form_Unload() {
     try {
         Guard("Form_Unload", [&] {
             if (link_.State(GameSocket()) == kStateConnected) {
-                unload = screen_.MsgBox("Sure you want to quit?", Buttons::YesNo, "", Icon::None) ==
-                         kAnswerYes;
+                unload =
+                    screen_.MsgBox(text::kSureToQuit, Buttons::YesNo, "", Icon::None) == kAnswerYes;
             }
         });
     } catch (const ProgramEnd&) {
