@@ -318,6 +318,22 @@ TEST(TwoWindows, AComputerOpponentThatCannotStartStopsTheHosting) {
     EXPECT_FALSE(host.form->game().Listening());
 }
 
+// A computer opponent that starts but ends before it joins (here a program that exits at
+// once) leaves no server waiting for it either.
+TEST(TwoWindows, AComputerOpponentThatEndsBeforeJoiningStopsTheHosting) {
+    const QByteArray saved = qgetenv("PARLINO_BOT");
+    qputenv("PARLINO_BOT", "/bin/false");
+    Player host;
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    EXPECT_TRUE(WaitFor([&] { return !host.boxes.texts.empty(); }, 2000));
+    ASSERT_EQ(host.boxes.texts.size(), 1u);
+    EXPECT_EQ(host.boxes.texts[0], "The computer opponent stopped before the game began.");
+    EXPECT_EQ(host.talker.State(0), kStateClosed);
+    EXPECT_TRUE(host.form->findChild<QAction*>("mnuComputer")->isEnabled());
+    EXPECT_EQ(host.form->findChild<QLabel*>("lblStatus")->text(), "Not Connected");
+    qputenv("PARLINO_BOT", saved);
+}
+
 // parlino-bot is looked for beside the window, in the build tree and in the absolute
 // directories of the PATH; a relative entry would run whatever the current directory holds.
 TEST(ComputerOpponentProgram, IsFoundOnThePathInAbsoluteDirectoriesOnly) {
