@@ -220,9 +220,11 @@ void Form1::mnuClient_Command() {
 }
 
 void Form1::OnConnecting(const std::string& host, int port) {
-    const QString shown =
-        QString::fromStdString(host) +
-        (port == kGamePort || port == 0 ? QString() : ":" + QString::number(port));
+    // Written as the player would type it back: an IPv6 address with a port in brackets.
+    QString shown = QString::fromStdString(host);
+    if (port != kGamePort && port != 0) {
+        shown = (shown.contains(':') ? "[" + shown + "]" : shown) + ":" + QString::number(port);
+    }
     connectingTo_ = shown;
     settings_->setValue(kKeyLastHost, QString::fromStdString(host));
     game_.SetHostDefault(host);

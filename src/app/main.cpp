@@ -8,6 +8,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("parlino");
+    // What the window remembers between runs goes to ~/.config/parlino/parlino.conf.
+    QApplication::setOrganizationName("parlino");
     QApplication::setDesktopFileName("parlino");
     int code = 0;
     {

@@ -263,11 +263,11 @@ TEST_F(SideViews, ConnectingIsToldFromTheAddressToTheConnectionOrTheFailure) {
     app::Form1 second(failing, options);
     second.findChild<QAction*>("mnuClient")->trigger();
     EXPECT_EQ(failing.calls.front(), "Connect|2001:db8::5|9000");
-    EXPECT_EQ(second.LatestLine(), "Connecting to 2001:db8::5:9000...");
+    EXPECT_EQ(second.LatestLine(), "Connecting to [2001:db8::5]:9000...");
     failing.states[0] = kStateError;
     second.game().tcpTalker_ConnectFailed(0);
     EXPECT_EQ(other.texts.back(), "Unable to Connect.");
-    EXPECT_EQ(second.LatestLine(), "Could not connect to 2001:db8::5:9000.");
+    EXPECT_EQ(second.LatestLine(), "Could not connect to [2001:db8::5]:9000.");
     EXPECT_TRUE(second.findChild<QAction*>("mnuClient")->isEnabled());
 }
 
