@@ -76,12 +76,12 @@ struct Player {
             talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
         };
         form = std::make_unique<app::Form1>(talker, std::move(options));
-        talker.SetGame(&form->game());
+        talker.SetEvents(&form->game());
         form->game().SetPauseMilliseconds(1);
         form->show();
     }
     ~Player() {
-        talker.SetGame(nullptr);
+        talker.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }
