@@ -53,6 +53,8 @@ public:
     void Refuse(long requestId) override { link_.Refuse(requestId); }
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override { link_.Close(element); }
+    void Unload(int element) override { link_.Unload(element); }
+    void HoldIncoming(bool hold) override { link_.HoldIncoming(hold); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

@@ -19,6 +19,10 @@ namespace {
 // other than 7 reads as "not connected" to it.
 constexpr int kStatePeerClosing = 8;
 
+// What a socket holds in memory at most, and reads at once: far above any frame of a move,
+// and small enough that a flood stays in the kernel, which then stops the sender.
+constexpr qint64 kReadChunk = 64 * 1024;
+
 constexpr int kErrObjectAlreadyLoaded = 360;
 constexpr int kErrNoSuchElement = 340;
 constexpr int kErrInvalidValue = 380;
@@ -232,8 +236,28 @@ void tcpTalker::Unload(int element) {
     elements_[element].loaded = false;
 }
 
+void tcpTalker::HoldIncoming(bool hold) {
+    if (held_ == hold) return;
+    held_ = hold;
+    if (!hold)
+        QMetaObject::invokeMethod(
+            this, [this] { Resume(); }, Qt::QueuedConnection);
+}
+
+void tcpTalker::Resume() {
+    for (int element = 0; element < 2 && !held_; ++element) {
+        QTcpSocket* socket = elements_[element].socket;
+        if (!socket) continue;
+        Drain(element, socket);
+        if (held_ || !IsCurrent(element, socket)) continue;
+        Element& e = elements_[element];
+        if (e.goneWhileHeld != 0) ReportPeerGone(element, std::exchange(e.goneWhileHeld, 0));
+    }
+}
+
 void tcpTalker::Attach(int element, QTcpSocket* socket) {
     socket->setParent(this);
+    socket->setReadBufferSize(kReadChunk);
     elements_[element].socket = socket;
     // The game sends a few bytes per move and waits for the answer; Nagle's algorithm would
     // hold each move back until the previous one is acknowledged.
@@ -271,6 +295,7 @@ void tcpTalker::OnNewConnection() {
         if (!socket) break;
         // Owned by the talker like every other socket, whatever becomes of the server.
         socket->setParent(this);
+        socket->setReadBufferSize(kReadChunk);
         const long id = ++nextRequestId_;
         pending_[id] = socket;
         if (events_) events_->tcpTalker_ConnectionRequest(0, id);
@@ -285,8 +310,8 @@ void tcpTalker::Drain(int element, QTcpSocket* socket) {
     // Qt raises no second readyRead while the first one's handler runs, and the game's
     // handler can run a nested event loop (a message box); so keep reading until the socket
     // has nothing left rather than wait for a signal that will not come.
-    while (IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
-        const QByteArray data = socket->readAll();
+    while (!held_ && IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
+        const QByteArray data = socket->read(kReadChunk);
         if (data.isEmpty()) break;
         if (events_) events_->tcpTalker_DataArrival(element, data.toStdString());
     }
@@ -321,6 +346,12 @@ void tcpTalker::OnError(int element, QTcpSocket* socket, QAbstractSocket::Socket
 void tcpTalker::ReportPeerGone(int element, int endState) {
     Element& e = elements_[element];
     if (e.ended) return;
+    // The bytes before the end go first: while held, they and the end wait for the release.
+    if (held_ && e.reachedConnected) {
+        e.goneWhileHeld = endState;
+        e.endState = endState;
+        return;
+    }
     e.ended = true;
     e.endState = endState;
     if (e.reachedConnected) {

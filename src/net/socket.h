@@ -42,6 +42,10 @@ public:
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override;
     void Unload(int element) override;
+    // While held, nothing more is read: the bytes wait in the kernel, whose window pushes
+    // back on the sender. On release what waited is read and handed on, in order, then any
+    // close that came meanwhile.
+    void HoldIncoming(bool hold) override;
 
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
@@ -61,6 +65,7 @@ private:
         bool reachedConnected = false;  // decides whether an end is a close or a failed connect
         bool ended = false;             // the failure or the peer's close has been reported
         int endState = kStateClosed;    // what State shows once the socket is unconnected
+        int goneWhileHeld = 0;          // an end seen while held, told once the bytes are in
     };
 
     Element* Find(int element);
@@ -77,6 +82,7 @@ private:
     // Hands every byte waiting on the element's socket on, until none is left.
     void Drain(int element, QTcpSocket* socket);
     void ReportPeerGone(int element, int endState);
+    void Resume();
     bool IsCurrent(int element, const QTcpSocket* socket) const;
 
     SocketEvents* events_ = nullptr;
@@ -86,6 +92,7 @@ private:
     std::map<long, QTcpSocket*> pending_;
     long nextRequestId_ = 0;
     bool inConnect_ = false;
+    bool held_ = false;
 };
 
 }  // namespace parlino
