@@ -24,7 +24,10 @@ std::string PhaseName(int phase);
 // What the core in that phase received next in the recorded bot game it was taken from.
 std::string RecordedTraffic(int phase);
 
-// Runs one input; returns normally whatever the bytes are (a crash is a finding).
-void RunOne(const std::uint8_t* data, std::size_t size);
+// Runs one input; returns normally whatever the bytes are (a crash is a finding), with what
+// went wrong when an invariant failed: a card in two places or lost, a count out of range,
+// the computer opponent's move choice breaking a rule, or the victim's copy and its
+// opponent's parting (empty when all held).
+std::string RunOne(const std::uint8_t* data, std::size_t size);
 
 }  // namespace parlino::fuzz

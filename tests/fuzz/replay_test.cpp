@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> Inputs(const char* sub) {
 void Replay(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    RunOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(RunOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "");
 }
 
 TEST(FuzzReplay, EveryInputThatEverFailedRunsClean) {
