@@ -79,10 +79,11 @@ private:
     void OnReadyRead(int element, QTcpSocket* socket);
     void OnDisconnected(int element, QTcpSocket* socket);
     void OnError(int element, QTcpSocket* socket, QAbstractSocket::SocketError error);
-    // Hands every byte waiting on the element's socket on, until none is left.
-    void Drain(int element, QTcpSocket* socket);
+    // Hands one chunk of what waits on the element's socket on; true when nothing is left.
+    bool Drain(int element, QTcpSocket* socket);
     void ReportPeerGone(int element, int endState);
     void Resume();
+    void ScheduleResume();
     bool IsCurrent(int element, const QTcpSocket* socket) const;
 
     SocketEvents* events_ = nullptr;
@@ -93,6 +94,7 @@ private:
     long nextRequestId_ = 0;
     bool inConnect_ = false;
     bool held_ = false;
+    bool resumeQueued_ = false;
 };
 
 }  // namespace parlino
