@@ -16,6 +16,7 @@
 #include "bot/strategy.h"
 #include "game/game.h"
 #include "net/socket.h"
+#include "portmap/port_mapper.h"
 
 namespace parlino::bot {
 
@@ -27,6 +28,8 @@ public:
 
     // Listens or connects. A failure at once finishes the run before this returns.
     void Start();
+    // SIGINT or SIGTERM: ends the run as after a game, the port mapping removed.
+    void Interrupt(int signalNumber);
 
     bool Finished() const { return finished_; }
     int ExitCode() const { return exitCode_; }
@@ -43,6 +46,8 @@ private:
     void OnPeerClosed(int index);
     void OnConnectFailed(int index);
     void OnMoveDue();
+    void StartPortMapping();
+    void OnPortMapped(const portmap::Outcome& outcome);
 
     void NoteSent(const std::string& frame);
     void NoteResult(const std::string& text);
@@ -73,6 +78,8 @@ private:
     bool listenFailed_ = false;
     bool finished_ = false;
     int exitCode_ = kExitClean;
+    // Last, so its worker is gone before anything it reports to.
+    portmap::PortMapper portMapper_;
 };
 
 }  // namespace parlino::bot
