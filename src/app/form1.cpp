@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "display/twips.h"
@@ -184,13 +185,18 @@ void Form1::BuildMenus() {
     mnuWarnMeld = mnuOptions->addAction("Warn if Meldable");
     mnuWarnMeld->setObjectName("mnuWarnMeld");
     mnuWarnMeld->setCheckable(true);
+    portForwarding_ =
+        std::make_unique<PortForwarding>(options_.routerDiscovery, options_.settingsFile, this);
+    mnuOptions->addAction(portForwarding_->Toggle());
     mnuHelp = bar->addMenu("Help");
     mnuHelp->setObjectName("mnuHelp");
     mnuAbout = mnuHelp->addAction("No Help For You!");
     mnuAbout->setObjectName("mnuAbout");
 
-    connect(mnuServer, &QAction::triggered, this,
-            [this] { Command([&] { game_.mnuServer_Click(); }); });
+    connect(mnuServer, &QAction::triggered, this, [this] {
+        Command([&] { game_.mnuServer_Click(); });
+        OpenRouterPort();
+    });
     connect(mnuClient, &QAction::triggered, this,
             [this] { Command([&] { game_.mnuClient_Click(); }); });
     connect(mnuComputer, &QAction::triggered, this, [this] { mnuComputer_Click(); });
@@ -248,6 +254,15 @@ void Form1::mnuComputer_Click() {
         MsgBox("The computer opponent (parlino-bot) could not be started.", Buttons::Ok, "",
                Icon::None);
     }
+}
+
+void Form1::OpenRouterPort() {
+    if (link_.State(0) != kStateListening || !portForwarding_->Enabled()) return;
+    // The status bar appears when the host first asks the router; until then the window is as
+    // designed.
+    if (portForwarding_->Line()->parent() != statusBar())
+        statusBar()->addPermanentWidget(portForwarding_->Line());
+    portForwarding_->Open(options_.listeningPort ? options_.listeningPort() : kGamePort);
 }
 
 void Form1::cmdSend_Click() {
@@ -464,8 +479,17 @@ void Form1::SetClipboard(const std::string& text) {
     clipboard->setText(Q(text));
 }
 
+void Form1::OnGameOver(const GameResult&) {
+    portForwarding_->Close();
+}
+
+void Form1::OnPeerGone() {
+    portForwarding_->Close();
+}
+
 void Form1::Unload() {
     unloading_ = true;
+    portForwarding_->Close();
     dialog_->hide();
     close();
     options_.end(0);

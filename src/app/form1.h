@@ -14,6 +14,7 @@
 
 #include "app/computer_opponent.h"
 #include "app/dialog.h"
+#include "app/port_forwarding.h"
 #include "app/resizer.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
@@ -46,6 +47,10 @@ struct Form1Options {
         inputBox;
     // The port the server actually listens on (it may differ from the one asked for).
     std::function<int()> listeningPort;
+    // How the host finds the router that forwards its port; unset, no router is asked.
+    portmap::Discovery routerDiscovery;
+    // Where the window keeps what it remembers between runs; unset, the user's settings.
+    QString settingsFile;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -58,6 +63,7 @@ public:
     const display::TableView& View() const { return *view_; }
     display::Deck& Deck1() { return *deck_; }
     Dialog& ResultWindow() { return *dialog_; }
+    PortForwarding& Forwarding() { return *portForwarding_; }
 
     // --- Screen
     int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
@@ -79,6 +85,8 @@ public:
     void AddChatLine(const std::string& line) override;
     void SetClipboard(const std::string& text) override;
     void Unload() override;
+    void OnGameOver(const GameResult& result) override;
+    void OnPeerGone() override;
     void EndProgram() override;
 
     // --- ResizableForm
@@ -115,6 +123,8 @@ private:
     void Command(const std::function<void()>& command);
     void cmdSend_Click();
     void mnuComputer_Click();
+    // After "Be The Server": asks the router to forward the game port, off the UI thread.
+    void OpenRouterPort();
 
     Link& link_;
     Form1Options options_;
@@ -162,6 +172,7 @@ private:
     Game game_;
     bool shown_ = false;
     bool unloading_ = false;
+    std::unique_ptr<PortForwarding> portForwarding_;
 };
 
 }  // namespace parlino::app

@@ -319,8 +319,9 @@ void tcpTalker::ReportPeerGone(int element, int endState) {
     e.ended = true;
     e.endState = endState;
     if (e.reachedConnected) {
-        if (game_) game_->tcpTalker_Close(element);
+        // Told before the game, whose Close event holds a box open until the player answers.
         emit peerClosed(element);
+        if (game_) game_->tcpTalker_Close(element);
     } else if (!inConnect_) {
         if (game_) game_->tcpTalker_ConnectFailed(element);
         emit connectFailed(element);

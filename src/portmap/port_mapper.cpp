@@ -26,6 +26,7 @@ PortMapper::~PortMapper() {
 void PortMapper::Start(int port, Report report) {
     Stop();
     stop_ = false;
+    reportRemoval_ = false;
     closed_.reset();
     worker_ = std::thread([this, port, report = std::move(report)] { Run(port, report); });
 }
@@ -41,6 +42,15 @@ std::optional<Outcome> PortMapper::Stop() {
     std::optional<Outcome> closed;
     closed.swap(closed_);
     return closed;
+}
+
+void PortMapper::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        reportRemoval_ = true;
+    }
+    wake_.notify_all();
 }
 
 bool PortMapper::StopAsked() {
@@ -77,8 +87,11 @@ void PortMapper::Run(int port, const Report& report) {
     }
     if (!held.active) return;
     const Outcome removed = Close(*gateway, held);
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     closed_ = removed;
+    const bool tell = reportRemoval_;
+    lock.unlock();
+    if (tell) report(removed);
 }
 
 }  // namespace parlino::portmap

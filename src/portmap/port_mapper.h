@@ -43,6 +43,9 @@ public:
     // Removes the mapping and waits for the worker, which each router request bounds in time.
     // Returns Removed when there was a mapping to remove, on the caller's thread.
     std::optional<Outcome> Stop();
+    // Asks the worker to remove the mapping without waiting for it; the report then sees
+    // Removed. A later Start or Stop waits for the worker to finish.
+    void Release();
     bool Running() const { return worker_.joinable(); }
 
 private:
@@ -55,6 +58,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    bool reportRemoval_ = false;
     std::optional<Outcome> closed_;
 };
 

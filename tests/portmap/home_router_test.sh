@@ -11,13 +11,16 @@
 # stays closed, another machine's port is not taken over, and a host with no router at all
 # still serves locally and says that no router answered.
 #
-#   home_router_test.sh PARLINO_BOT PORTMAP_PROBE
+#   home_router_test.sh PARLINO_BOT PORTMAP_PROBE WINDOW_HOST
+# PARLINO_WINDOW_PICTURE=FILE.png keeps the picture of the hosting window; PARLINO_WINDOW_XVFB=1
+# shows the window on an Xvfb display inside the home network instead of offscreen.
 # Needs root and network namespaces. PARLINO_NO_NETNS=1 says the machine has neither, and the
 # test is then skipped (exit 77) instead of failing.
 set -uo pipefail
 
 bot=$1
 probe=$2
+window=$3
 
 skip_or_fail() {
     if [ "${PARLINO_NO_NETNS:-}" = 1 ]; then
@@ -29,7 +32,7 @@ skip_or_fail() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip_or_fail "needs root to build network namespaces"
-for tool in ip nft miniupnpd upnpc timeout; do
+for tool in ip nft miniupnpd upnpc timeout $([ "${PARLINO_WINDOW_XVFB:-}" = 1 ] && echo xvfb-run); do
     command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
         skip_or_fail "needs $tool (scripts/setup installs it)"
 done
@@ -155,9 +158,32 @@ echo "ok   miniupnpd answers on the home network"
 
 # The router's state for one external port: its nft rules and what UPnP lists.
 mapped_in_nft() { in_ns "$router" nft list table inet filter | grep -q "dport $1 "; }
-mapped_in_upnp() { in_ns "$lan" timeout 10 upnpc -l 2>/dev/null | grep -qE "TCP +$1->"; }
-is_mapped() { mapped_in_nft "$1" && mapped_in_upnp "$1"; }
-not_mapped() { ! mapped_in_nft "$1" && ! mapped_in_upnp "$1"; }
+# The router's UPnP list of mappings; fails when upnpc found no router (multicast may miss
+# once on a busy machine, so it asks up to three times).
+upnp_list() {
+    local out
+    for _ in 1 2 3; do
+        out=$(in_ns "$lan" timeout 10 upnpc -l 2>&1)
+        if grep -q "ExternalIPAddress = 198.20.0.1" <<<"$out"; then
+            echo "$out"
+            return 0
+        fi
+    done
+    echo "     upnpc found no router: $out" >&2
+    return 1
+}
+is_mapped() {
+    local list
+    list=$(upnp_list) && mapped_in_nft "$1" && grep -qE "TCP +$1->" <<<"$list" && return 0
+    echo "     port $1 on the router:"
+    in_ns "$router" nft list table inet filter | grep -E "dport|dnat" | sed 's/^/     /'
+    grep -E "TCP" <<<"$list" | sed 's/^/     /'
+    return 1
+}
+not_mapped() {
+    local list
+    list=$(upnp_list) && ! mapped_in_nft "$1" && ! grep -qE "TCP +$1->" <<<"$list"
+}
 # Whether a TCP connection from "wan" to the router's external address gets through.
 reaches() { in_ns "$wan" timeout 3 bash -c "exec 3<>/dev/tcp/198.20.0.1/$1" 2>/dev/null; }
 closed_from_wan() { ! reaches "$1"; }
@@ -224,6 +250,27 @@ check "the host played it to its end (exit $host_status)" \
 check "the host says it closed the port" grep -q "Port 8895 closed on the router again" "$work/host.err"
 check "after the game 8895 is gone from nft and upnpc" not_mapped 8895
 check "and 8895 is closed from wan again" closed_from_wan 8895
+
+# --- the window hosting the same way ---------------------------------------------------------
+if [ "${PARLINO_WINDOW_XVFB:-}" = 1 ]; then
+    show=(xvfb-run -a -s "-screen 0 1280x900x24")
+else
+    show=(env QT_QPA_PLATFORM=offscreen)
+fi
+coproc WINDOW { ip netns exec "$lan" timeout 90 "${show[@]}" "$window" "$work/window.png" \
+    "$work/window.ini" 2>"$work/window.err"; }
+window_in=${WINDOW[1]}
+read -r -t 30 line <&"${WINDOW[0]}"
+check "the hosting window says where it is reachable ($line)" \
+    test "$line" = "Reachable from the internet at 198.20.0.1:8895"
+check "the router forwards the window's port" is_mapped 8895
+# A peer on the internet side that connects and leaves at once: the window removes the mapping.
+check "wan reaches the window's port" reaches 8895
+for _ in $(seq 50); do not_mapped 8895 && break; sleep 0.2; done
+check "the peer gone, the window's mapping is removed" not_mapped 8895
+[ -n "${PARLINO_WINDOW_PICTURE:-}" ] && cp "$work/window.png" "$PARLINO_WINDOW_PICTURE"
+exec {window_in}>&-
+wait "$WINDOW_PID" 2>/dev/null
 
 # --- a port nobody mapped stays closed, even with a program listening behind it -------------
 ip netns exec "$lan" timeout 30 "$bot" --serve --port 9100 --no-port-mapping --think-ms 0 \

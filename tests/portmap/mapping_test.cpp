@@ -214,6 +214,32 @@ TEST(PortMapper, ReportsThenRemovesOnStop) {
     EXPECT_FALSE(mapper.Stop().has_value());
 }
 
+// The window's way: Release returns at once and the removal arrives as a report.
+TEST(PortMapper, ReleaseReportsTheRemoval) {
+    PortMapper mapper({}, [](const Settings&) {
+        return std::unique_ptr<Gateway>(std::make_unique<FakeRouter>());
+    });
+    std::mutex mutex;
+    std::condition_variable told;
+    std::vector<Status> seen;
+    mapper.Start(kPort, [&](const Outcome& o) {
+        std::lock_guard lock(mutex);
+        seen.push_back(o.status);
+        told.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        told.wait(lock, [&] { return !seen.empty(); });
+    }
+    mapper.Release();
+    {
+        std::unique_lock lock(mutex);
+        told.wait(lock, [&] { return seen.size() == 2; });
+    }
+    EXPECT_EQ(seen, (std::vector<Status>{Status::Mapped, Status::Removed}));
+    mapper.Stop();
+}
+
 TEST(PortMapper, NoRouterIsAnOutcomeAndLeavesNothingToRemove) {
     PortMapper mapper({}, [](const Settings&) { return std::unique_ptr<Gateway>(); });
     std::mutex mutex;
