@@ -100,7 +100,7 @@ Options:
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)
   --no-port-mapping  with --serve, do not ask the router (UPnP or NAT-PMP) to forward the
-                 port from the internet to this machine
+                 port from the internet to this machine (never asked with --bind 127.0.0.1)
   --help         this text
 
 It prints "listening on port N" once it listens, then whether the router forwards the port
