@@ -17,10 +17,6 @@ int main(int argc, char* argv[]) {
         options.routerDiscovery = parlino::portmap::DiscoverRouter;
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetGame(&form.game());
-        // The peer's socket closing ends the router's forwarding at once, not after the box.
-        QObject::connect(&talker, &parlino::tcpTalker::peerClosed, &form, [&form](int index) {
-            if (index == 1) form.Forwarding().Close();
-        });
         form.show();
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.

@@ -319,9 +319,8 @@ void tcpTalker::ReportPeerGone(int element, int endState) {
     e.ended = true;
     e.endState = endState;
     if (e.reachedConnected) {
-        // Told before the game, whose Close event holds a box open until the player answers.
-        emit peerClosed(element);
         if (game_) game_->tcpTalker_Close(element);
+        emit peerClosed(element);
     } else if (!inConnect_) {
         if (game_) game_->tcpTalker_ConnectFailed(element);
         emit connectFailed(element);

@@ -32,10 +32,6 @@ int main(int argc, char** argv) {
         options.maximiseOnActivate = false;
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetGame(&form.game());
-        // The peer's socket closing ends the router's forwarding at once, not after the box.
-        QObject::connect(&talker, &parlino::tcpTalker::peerClosed, &form, [&form](int index) {
-            if (index == 1) form.Forwarding().Close();
-        });
         form.resize(1000, 760);
         form.show();
         form.findChild<QAction*>("mnuServer")->trigger();
