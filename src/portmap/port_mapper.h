@@ -16,7 +16,8 @@
 namespace parlino::portmap {
 
 struct Settings {
-    // How long the discovery waits for each protocol's answer, and each NAT-PMP request.
+    // How long the discovery waits for each protocol's answer (UPnP, then NAT-PMP), and the
+    // bound on each NAT-PMP request.
     int discoveryMs = 2000;
     // Short enough that a mapping left by a program that crashed is gone soon; renewed at half.
     int leaseSeconds = 600;

@@ -18,16 +18,31 @@ public:
     UpnpGateway& operator=(const UpnpGateway&) = delete;
     ~UpnpGateway() override { FreeUPNPUrls(&urls_); }
 
-    // Picks the gateway from what the discovery found; false when none is an IGD.
+    // Picks the gateway from what the discovery found; false when none is an IGD. The
+    // destructor frees what the library allocated either way.
     bool Choose(UPNPDev* devices) {
-        const int found = UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_);
+#if MINIUPNPC_API_VERSION >= 18
+        // 1: connected; 2: connected, with a private outside address; 3: not connected, which
+        // Open reports in its own words. 4: some other UPnP device.
+        char wan[64] = {};
+        const int found =
+            UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_, wan, sizeof wan);
+        const bool gateway = found >= 1 && found <= 3;
+#else
         // 1: connected; 2: an IGD that says it is not connected or has a private address,
         // which Open reports in its own words. 3: some other UPnP device.
-        return found == 1 || found == 2;
+        const int found = UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_);
+        const bool gateway = found == 1 || found == 2;
+#endif
+        return gateway;
     }
 
-    std::string Method() const override { return "UPnP"; }
-    std::string LocalAddress() const override { return lan_; }
+    std::string Method() const override {
+        return "UPnP";
+    }
+    std::string LocalAddress() const override {
+        return lan_;
+    }
 
     std::optional<std::string> ExternalAddress() override {
         char address[64] = {};
@@ -79,8 +94,14 @@ private:
 }  // namespace
 
 std::unique_ptr<Gateway> DiscoverUpnp(int timeoutMs) {
+    // The library waits the whole delay for each type it searches, one after the other, so the
+    // time is shared: gateways first (a version 2 gateway answers a version 1 search too),
+    // then any root device, for routers that answer nothing else. It waits 1 s a type at least.
+    static const char* const kTypes[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1",
+                                         "upnp:rootdevice", nullptr};
     int error = 0;
-    UPNPDev* devices = upnpDiscover(timeoutMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+    UPNPDev* devices = upnpDiscoverDevices(kTypes, timeoutMs / 2, nullptr, nullptr,
+                                           UPNP_LOCAL_PORT_ANY, 0, 2, &error, 0);
     if (!devices) return nullptr;
     auto gateway = std::make_unique<UpnpGateway>();
     const bool chosen = gateway->Choose(devices);

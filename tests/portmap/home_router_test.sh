@@ -138,7 +138,7 @@ uuid=3d3cec3a-8cf0-11e0-98ee-001a6b$(printf %06d $(($$ % 1000000)))
 allow 1024-65535 192.168.77.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
 CONF
-in_ns "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
+ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
     >"$work/miniupnpd.log" 2>&1 &
 daemon_pid=$!
 set +e
@@ -300,6 +300,32 @@ for signal in TERM INT; do
     port=$((port + 1))
 done
 
+# --- a router behind another NAT: its own outside address is private ---------------------
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+in_ns "$router" ip addr flush dev ext0
+in_ns "$router" ip addr add 10.99.0.1/24 dev ext0
+ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
+    >"$work/miniupnpd2.log" 2>&1 &
+daemon_pid=$!
+for _ in $(seq 20); do grep -q "HTTP listening" "$work/miniupnpd2.log" && break; sleep 0.25; done
+out=$(in_ns "$lan" timeout 20 "$probe" 9300 </dev/null)
+check "a router without a public address of its own is reported ($out)" test "$out" = \
+    "UPnP: Not reachable from the internet: the router has no internet address of its own; another router or the provider stands in front of it"
+check "and nothing is mapped on it" bash -c "! ip netns exec $router nft list table inet filter | grep -q 'dport 9300 '"
+
+# --- a router that says nothing: no daemon, NAT-PMP requests dropped without an answer -------
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+in_ns "$router" nft add chain inet filter input '{ type filter hook input priority 0; }'
+in_ns "$router" nft add rule inet filter input udp dport 5351 drop
+start=$(date +%s%N)
+out=$(in_ns "$lan" timeout 20 "$probe" 9400 </dev/null)
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+check "a silent router: no router answered ($out)" \
+    test "$out" = ": Not reachable from the internet: no router answered"
+# UPnP's discovery waits 2 s, then NAT-PMP's requests another 2 s.
+check "after both discoveries' timeouts and no longer (${elapsed_ms} ms)" \
+    test "$elapsed_ms" -ge 3900 -a "$elapsed_ms" -lt 6500
+
 # --- no router at all ------------------------------------------------------------------------
 start=$(date +%s%N)
 in_ns "$alone" timeout 60 "$bot" --serve --port 0 --games 1 --think-ms 0 \
@@ -311,8 +337,9 @@ line=$(first_line "$work/alone.out" "internet")
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 check "the outcome says no router answered ($line)" \
     test "$line" = "Not reachable from the internet: no router answered"
-# Two discoveries of 2 s each, UPnP then NAT-PMP; a little more for starting the program.
-check "within the discovery timeout (${elapsed_ms} ms)" test "$elapsed_ms" -lt 8000
+# At most two discoveries of 2 s each, UPnP then NAT-PMP (with no route at all neither waits
+# long); a little more for starting the program.
+check "within the discovery timeout (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
 in_ns "$alone" timeout 60 "$bot" --connect 127.0.0.1 --port "$port" --games 1 --think-ms 0 \
     >"$work/alone_peer.out" 2>&1
 wait "$alone_host"
