@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         options.settingsFile = argv[2];
         options.maximiseOnActivate = false;
         parlino::app::Form1 form(talker, std::move(options));
-        talker.SetGame(&form.game());
+        talker.SetEvents(&form.game());
         form.resize(1000, 760);
         form.show();
         form.findChild<QAction*>("mnuServer")->trigger();
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         });
         poll.start(50);
         QApplication::exec();
-        talker.SetGame(nullptr);
+        talker.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }
