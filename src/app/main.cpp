@@ -8,6 +8,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("parlino");
+    // What the window remembers between runs goes to ~/.config/parlino/parlino.conf.
+    QApplication::setOrganizationName("parlino");
     QApplication::setDesktopFileName("parlino");
     int code = 0;
     {
@@ -15,6 +17,9 @@ int main(int argc, char* argv[]) {
         parlino::app::Form1Options options;
         options.listeningPort = [&talker] { return talker.ListeningPort(); };
         options.routerDiscovery = parlino::portmap::DiscoverRouter;
+        options.listenLocalOnly = [&talker](bool localOnly) {
+            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        };
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetEvents(&form.game());
         form.show();

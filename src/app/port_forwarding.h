@@ -1,11 +1,11 @@
 // The window's side of opening the game port on the router: the Options item that switches it
-// on and off (remembered between runs), the line that says where the host can be reached from
-// the internet, and the mapping worker, whose outcomes come back queued to the UI thread.
+// on and off (remembered between runs) and the mapping worker, whose outcomes come back queued
+// to the UI thread as a line for beside the host's addresses.
 #pragma once
 
 #include <QAction>
-#include <QLabel>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <memory>
 
@@ -17,12 +17,11 @@ namespace parlino::app {
 class PortForwarding : public QObject {
     Q_OBJECT
 public:
-    // An empty discovery never asks any router (the window tests); settingsFile empty: the
-    // user's settings. The line is a child of the window, to be placed where it fits.
-    PortForwarding(portmap::Discovery discovery, const QString& settingsFile, QWidget* window);
+    // An empty discovery never asks any router (the window tests). The Options item is a
+    // child of the window.
+    PortForwarding(portmap::Discovery discovery, QSettings& settings, QWidget* window);
 
     QAction* Toggle() const { return toggle_; }
-    QLabel* Line() const { return line_; }
     bool Enabled() const { return toggle_->isChecked(); }
 
     // Asks the router to forward the port, when the Options item is on; returns at once.
@@ -31,16 +30,19 @@ public:
     void Close();
 
 signals:
-    void outcome(const parlino::portmap::Outcome& outcome);
+    // What to show beside the host's addresses, and what its Copy button copies; an empty
+    // line: nothing (the mapping is gone).
+    void lineChanged(const QString& line, const QString& copyText);
+    // What the router's answer came to, in the player's words, once per answer.
+    void told(const QString& text);
 
 private:
     void Show(const portmap::Outcome& outcome);
     void Remember(bool on);
 
     portmap::Discovery discovery_;
-    QString settingsFile_;
+    QSettings& settings_;
     QAction* toggle_;
-    QLabel* line_;
     bool open_ = false;
     // Last, so the worker is gone before what it reports to.
     std::unique_ptr<portmap::PortMapper> mapper_;

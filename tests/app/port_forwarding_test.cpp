@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <mutex>
@@ -70,27 +69,49 @@ protected:
         };
         return o;
     }
-    static QLabel* Line(app::Form1& form) { return form.findChild<QLabel*>("lblInternet"); }
+};
+
+// The last line the window was given for beside the host's addresses, and its copy text.
+struct ShownLine {
+    QString line, copy;
+    int changes = 0;
+    explicit ShownLine(app::Form1& form) {
+        QObject::connect(&form.Forwarding(), &app::PortForwarding::lineChanged, &form,
+                         [this](const QString& l, const QString& c) {
+                             line = l;
+                             copy = c;
+                             ++changes;
+                         });
+    }
 };
 
 TEST_F(PortForwardingTest, HostShowsWhereItIsReachableUntilThePeerGoes) {
     app::Form1 form(link, Options());
+    ShownLine shown(form);
+    // After the documented "Warn if Meldable", on unless switched off.
     const auto items = form.findChild<QMenu*>("mnuOptions")->actions();
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0]->objectName(), "mnuWarnMeld");
-    EXPECT_EQ(items[1]->objectName(), "mnuOpenPort");
-    EXPECT_TRUE(items[1]->isChecked());
+    auto* item = form.findChild<QAction*>("mnuOpenPort");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(items.front()->objectName(), "mnuWarnMeld");
+    EXPECT_GT(items.indexOf(item), 0);
+    EXPECT_TRUE(item->isChecked());
 
     form.findChild<QAction*>("mnuServer")->trigger();
-    ASSERT_TRUE(WaitFor(
-        [&] { return Line(form)->text() == "Reachable from the internet at 81.2.69.160:8895"; }));
-    EXPECT_TRUE(Line(form)->isVisibleTo(&form));
+    ASSERT_TRUE(WaitFor([&] { return shown.line.startsWith("Reachable"); }));
+    EXPECT_EQ(shown.line, "Reachable from the internet at 81.2.69.160:8895");
+    EXPECT_EQ(shown.copy, "81.2.69.160:8895");
+    EXPECT_EQ(form.LatestLine(), shown.line);
+    // Under the host's addresses, when the machine has any to show.
+    const QStringList rows = form.LogPanel().AddressLines();
+    if (rows.size() > 1) {
+        EXPECT_EQ(rows.back(), shown.line);
+    }
     EXPECT_EQ(log->Read(&RouterLog::added), std::vector<int>{kGamePort});
 
     form.OnPeerGone();
+    EXPECT_EQ(shown.line, "");
     ASSERT_TRUE(WaitFor([&] { return !log->Read(&RouterLog::removed).empty(); }));
     EXPECT_EQ(log->Read(&RouterLog::removed), std::vector<int>{kGamePort});
-    EXPECT_TRUE(WaitFor([&] { return !Line(form)->isVisibleTo(&form); }));
     EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -100,20 +121,22 @@ TEST_F(PortForwardingTest, SwitchedOffItAsksNoRouterAndStaysOffNextRun) {
         form.findChild<QAction*>("mnuOpenPort")->trigger();
     }
     app::Form1 form(link, Options());
+    ShownLine shown(form);
     EXPECT_FALSE(form.findChild<QAction*>("mnuOpenPort")->isChecked());
     form.findChild<QAction*>("mnuServer")->trigger();
     QTest::qWait(50);
     EXPECT_EQ(log->Read(&RouterLog::discoveries), 0);
-    EXPECT_TRUE(Line(form)->isHidden());
+    EXPECT_EQ(shown.changes, 0);
 }
 
 // A router's refusal is a line beside the game, never a box.
 TEST_F(PortForwardingTest, AnotherMachinesPortIsReportedNotTaken) {
     existing = portmap::Existing{"192.168.1.7", kGamePort, "Parlino"};
     app::Form1 form(link, Options());
+    ShownLine shown(form);
     form.findChild<QAction*>("mnuServer")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return Line(form)->text().contains("another machine"); }));
-    EXPECT_EQ(Line(form)->text(),
+    ASSERT_TRUE(WaitFor([&] { return shown.line.contains("another machine"); }));
+    EXPECT_EQ(shown.line,
               "Not reachable from the internet: the router refused: port 8895 already mapped to "
               "another machine (192.168.1.7:8895)");
     EXPECT_TRUE(log->Read(&RouterLog::added).empty());

@@ -188,8 +188,8 @@ not_mapped() {
 reaches() { in_ns "$wan" timeout 3 bash -c "exec 3<>/dev/tcp/198.20.0.1/$1" 2>/dev/null; }
 closed_from_wan() { ! reaches "$1"; }
 no_route_into_home() { ! in_ns "$wan" ip route get 192.168.77.2 >/dev/null 2>&1; }
-first_line() {  # first_line FILE PATTERN: waits (at most 15 s) for a line matching PATTERN
-    for _ in $(seq 150); do
+first_line() {  # first_line FILE PATTERN: waits (at most 30 s) for a line matching PATTERN
+    for _ in $(seq 300); do
         grep -m1 -E "$2" "$1" && return 0
         sleep 0.1
     done

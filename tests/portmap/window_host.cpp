@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <iostream>
@@ -32,11 +31,13 @@ int main(int argc, char** argv) {
         options.maximiseOnActivate = false;
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetEvents(&form.game());
-        form.resize(1000, 760);
+        form.resize(1400, 800);
         form.show();
         form.findChild<QAction*>("mnuServer")->trigger();
 
-        auto* line = form.findChild<QLabel*>("lblInternet");
+        QString line;
+        QObject::connect(&form.Forwarding(), &parlino::app::PortForwarding::lineChanged, &app,
+                         [&line](const QString& shown, const QString&) { line = shown; });
         QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
             char buffer[64];
@@ -46,11 +47,10 @@ int main(int argc, char** argv) {
         QTimer poll;
         int rounds = 0;
         QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-            const bool told =
-                line->text().contains("reachable from the internet", Qt::CaseInsensitive);
+            const bool told = line.contains("reachable from the internet", Qt::CaseInsensitive);
             if (!told && ++rounds < 300) return;
             poll.stop();
-            std::cout << line->text().toStdString() << std::endl;
+            std::cout << line.toStdString() << std::endl;
             form.grab().save(picture);
             code = told ? 0 : 1;
             input.setEnabled(true);
