@@ -157,7 +157,9 @@ fi
 echo "ok   miniupnpd answers on the home network"
 
 # The router's state for one external port: its nft rules and what UPnP lists.
-mapped_in_nft() { in_ns "$router" nft list table inet filter | grep -q "dport $1 "; }
+# grep reads to the end: with pipefail, a grep -q that stops early could fail the listing.
+mapped_in_nft() { in_ns "$router" nft list table inet filter | grep "dport $1 " >/dev/null; }
+not_in_nft() { ! mapped_in_nft "$1"; }
 # The router's UPnP list of mappings; fails when upnpc found no router (multicast may miss
 # once on a busy machine, so it asks up to three times).
 upnp_list() {
@@ -311,7 +313,7 @@ for _ in $(seq 20); do grep -q "HTTP listening" "$work/miniupnpd2.log" && break;
 out=$(in_ns "$lan" timeout 20 "$probe" 9300 </dev/null)
 check "a router without a public address of its own is reported ($out)" test "$out" = \
     "UPnP: Not reachable from the internet: the router has no internet address of its own; another router or the provider stands in front of it"
-check "and nothing is mapped on it" bash -c "! ip netns exec $router nft list table inet filter | grep -q 'dport 9300 '"
+check "and nothing is mapped on it" not_in_nft 9300
 
 # --- a router that says nothing: no daemon, NAT-PMP requests dropped without an answer -------
 kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
