@@ -210,42 +210,45 @@ std::string RecordedTraffic(int phase) {
     return Phases()[static_cast<std::size_t>(phase)].traffic;
 }
 
-namespace {
-
-// Every card in exactly one place once a round has been dealt (in none before), and every
-// count within its array.
-std::string Invariants(const Game& g) {
-    const TableState& st = g.State();
-    for (const Integer count :
-         {st.StackCount, st.LocalCount, st.RemoteCount, st.UpPileCount, st.KnownCount}) {
-        if (count < 0 || count > kNumCards) return "a count out of range";
+std::string BrokenInvariant(const Game& game, bool cardPlaces) {
+    const TableState& st = game.State();
+    const std::pair<const char*, Integer> counts[] = {
+        {"StackCount", st.StackCount},   {"LocalCount", st.LocalCount},
+        {"RemoteCount", st.RemoteCount}, {"UpPileCount", st.UpPileCount},
+        {"KnownCount", st.KnownCount},
+    };
+    for (const auto& [name, count] : counts) {
+        if (count < 0 || count > kNumCards) return std::string(name) + " out of range";
     }
+    const MeldTable& table = game.Melds();
+    if (table.ImageCount() != 1 && table.ImageCount() % kMeldRows != 0)
+        return "the meld table is not whole columns";
+    if (!cardPlaces || (st.GamesPlayed == 0 && st.StackCount == 0)) return "";
     int seen[kNumCards + 1] = {};
-    int total = 0;
-    auto place = [&](Integer c) {
-        if (c < 1 || c > kNumCards) return false;
-        ++seen[c];
-        ++total;
-        return true;
-    };
-    auto all = [&](const CardArray& a, Integer n) {
-        for (int i = 0; i < n; ++i) {
-            if (!place(a[i])) return false;
+    std::string fault;
+    auto place = [&](Integer card, const char* where) {
+        if (card < 1 || card > kNumCards) {
+            if (fault.empty()) fault = std::string("no card code in ") + where;
+            return;
         }
-        return true;
+        if (++seen[card] == 2 && fault.empty())
+            fault = "card " + std::to_string(card) + " twice (again in " + where + ")";
     };
-    if (!all(st.Stack, st.StackCount) || !all(st.LocalHand, st.LocalCount) ||
-        !all(st.RemoteHand, st.RemoteCount) || !all(st.UpPile, st.UpPileCount))
-        return "a code that is no card";
-    for (Integer tag : g.Melds().Tags) {
-        if (tag != 0 && !place(tag)) return "a meld slot with no card";
+    for (int i = 0; i < st.StackCount; ++i) place(st.Stack[i], "the stack");
+    for (int i = 0; i < st.LocalCount; ++i) place(st.LocalHand[i], "the local hand");
+    for (int i = 0; i < st.RemoteCount; ++i) place(st.RemoteHand[i], "the remote hand");
+    for (int i = 0; i < st.UpPileCount; ++i) place(st.UpPile[i], "the up pile");
+    for (Integer tag : table.Tags) {
+        if (tag != 0) place(tag, "the table");
     }
+    if (!fault.empty()) return fault;
     for (int c = 1; c <= kNumCards; ++c) {
-        if (seen[c] > 1) return "card " + std::to_string(c) + " in two places";
+        if (seen[c] == 0) return "card " + std::to_string(c) + " nowhere";
     }
-    if (total != 0 && total != kNumCards) return "cards lost or made";
     return "";
 }
+
+namespace {
 
 // The computer opponent's move choice on the position, for this side and from the
 // opponent's seat; what it picks must be among the moves the rules allow.
@@ -325,7 +328,7 @@ struct Table {
         if (mirrored) Follow();
         for (const Game* g : {&game, &other}) {
             if (g == &other && !mirrored) continue;
-            std::string f = Invariants(*g);
+            std::string f = BrokenInvariant(*g, kCardPlacesChecked);
             if (f.empty()) f = RunMoveChoice(*g);
             if (!f.empty()) {
                 fault = (g == &game ? "victim: " : "opponent: ") + f;

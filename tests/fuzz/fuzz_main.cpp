@@ -8,9 +8,10 @@
 #include "fuzz_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string fault = parlino::fuzz::RunOne(data, size);
-    if (!fault.empty()) {
-        std::fprintf(stderr, "invariant broken: %s\n", fault.c_str());
+    const std::string broken = parlino::fuzz::RunOne(data, size);
+    if (!broken.empty()) {
+        // A broken invariant is a finding like a crash: libFuzzer keeps the input.
+        std::fprintf(stderr, "broken invariant: %s\n", broken.c_str());
         std::abort();
     }
     return 0;
