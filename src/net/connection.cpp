@@ -1,5 +1,6 @@
 // Making the connection and ending it: hosting, connecting, accepting the one client, a
 // lost peer, and quitting.
+#include "game/encoding.h"
 #include "game/game.h"
 #include "game/texts.h"
 #include "net/host_address.h"
@@ -133,9 +134,12 @@ void Game::ListenAgain() {
     dropping_ = false;
     roundSettled_ = false;
     ClearTable();
+    RefreshUpPile();
+    screen_.SetStackPicture(kEmptyStack);
     screen_.SetCardsLeft("");
     RefreshHands('B');
-    RefreshScoreBoard();
+    screen_.ShowScores({text::kScoresBeforeAGame, text::kGamesPlayedBeforeAGame,
+                        text::kYourScoreBeforeAGame, text::kOpponentScoreBeforeAGame, ""});
     listening_ = true;
     screen_.OnSilentPeerLeft();
     screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
