@@ -3,6 +3,7 @@
 // goes on.
 #include "game/cards.h"
 #include "game/game.h"
+#include "net/chat_text.h"
 #include "net/text.h"
 
 namespace parlino {
@@ -98,7 +99,7 @@ void Game::ProcessChat(const std::string& body) {
     for (char& ch : text) {
         if (ch == '\r' || ch == '\n') ch = ' ';
     }
-    screen_.AddChatLine("OPPONENT: " + text);
+    screen_.AddChatLine("OPPONENT: " + PeerChatText(text));
 }
 
 }  // namespace parlino
