@@ -307,6 +307,14 @@ void Form1::Form_Resize() {
     rtbConvo->ColorizeRTB();
     UpdateStatusFontSize();
     UpdateSendEnabled();
+    if (picturesPrepared_) PreparePictures();
+}
+
+void Form1::PreparePictures() {
+    picturesPrepared_ = true;
+    std::vector<QSize> sizes = view_->PictureSizes();
+    sizes.push_back(display::PixelSize(*imgStack));
+    deck_->Prepare(sizes);
 }
 
 void Form1::Form_Activate() {
@@ -320,6 +328,13 @@ bool Form1::event(QEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && shown_) Form_Resize();
+    // The deck is loaded and its pictures rendered once the window has been painted: the
+    // first frame needs none of them.
+    if (watched == client_ && event->type() == QEvent::Paint && !picturesPrepared_) {
+        QTimer::singleShot(0, this, [this] {
+            if (!picturesPrepared_) PreparePictures();
+        });
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -114,6 +114,8 @@ private:
     // Runs one command of the game, then brings the window's own state up to date.
     void Command(const std::function<void()>& command);
     void cmdSend_Click();
+    // Has the card pictures for the present sizes rendered in the background.
+    void PreparePictures();
     void mnuComputer_Click();
 
     Link& link_;
@@ -162,6 +164,7 @@ private:
     Game game_;
     bool shown_ = false;
     bool unloading_ = false;
+    bool picturesPrepared_ = false;
 };
 
 }  // namespace parlino::app
