@@ -99,7 +99,6 @@ void Form1::BuildDesign() {
     SetPoints(client_, 8.25);
     client_->installEventFilter(this);
     InitResources();
-    setWindowIcon(QIcon(":/parlino/parlino.svg"));
 
     auto* w = client_;
     txtSay = Named(new QLineEdit(w), "txtSay", 120, 7920, 3255, 735);
@@ -332,7 +331,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // first frame needs none of them.
     if (watched == client_ && event->type() == QEvent::Paint && !picturesPrepared_) {
         QTimer::singleShot(0, this, [this] {
-            if (!picturesPrepared_) PreparePictures();
+            if (picturesPrepared_) return;
+            PreparePictures();
+            setWindowIcon(QIcon(":/parlino/parlino.svg"));
         });
     }
     return QMainWindow::eventFilter(watched, event);

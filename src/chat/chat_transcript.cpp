@@ -43,9 +43,10 @@ std::vector<Run> LineRuns(const QString& line) {
     return runs;
 }
 
-ChatTranscript::ChatTranscript(QWidget* parent) : QTextEdit(parent) {
+ChatTranscript::ChatTranscript(QWidget* parent) : QPlainTextEdit(parent) {
+    // A plain-text view lays out only the lines in sight, so neither a resize nor a new line
+    // costs more with a long transcript; it still colours and emphasises single characters.
     setReadOnly(true);
-    setAcceptRichText(false);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A long talk must not grow the window's memory and its resizes without end.

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <vector>
 
 namespace parlino::chat {
@@ -27,7 +27,7 @@ std::vector<Run> LineRuns(const QString& line);
 // The transcript keeps this many of the latest lines.
 constexpr int kMaxTranscriptLines = 10000;
 
-class ChatTranscript : public QTextEdit {
+class ChatTranscript : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit ChatTranscript(QWidget* parent = nullptr);

@@ -1,0 +1,23 @@
+// The program's start-up as main() does it, up to the first full-size paint of the window.
+// Prints the time from launch and the peak memory until then (see first_paint.h).
+#include <QApplication>
+
+#include "app/first_show.h"
+#include "app/form1.h"
+#include "first_paint.h"
+#include "net/socket.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("parlino");
+    parlino::tcpTalker talker;
+    parlino::app::Form1Options options;
+    options.listeningPort = [&talker] { return talker.ListeningPort(); };
+    parlino::app::Form1 form(talker, std::move(options));
+    talker.SetGame(&form.game());
+    parlino::bench::FirstPaintReporter reporter(form);
+    parlino::app::ShowMaximisedAtOnce(form);
+    const int code = QApplication::exec();
+    talker.SetGame(nullptr);
+    return code;
+}
