@@ -44,6 +44,12 @@ void Flush() {
     QCoreApplication::processEvents();
 }
 
+// Every control of the window drawn again and put on the screen, as after an expose.
+void FullRepaint(QWidget& window) {
+    for (QWidget* w : window.findChildren<QWidget*>()) w->update();
+    window.repaint();
+}
+
 void Click(QWidget* target) {
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     const QPointF global = target->mapToGlobal(at);
@@ -80,15 +86,18 @@ struct Floor {
     }
 };
 
+// The shared windows go before the application does.
+std::unique_ptr<Floor> floorWindow;
+
 Floor& TheFloor() {
-    static Floor floor;
-    return floor;
+    if (!floorWindow) floorWindow = std::make_unique<Floor>();
+    return *floorWindow;
 }
 
 void BM_Floor_FullRepaint(benchmark::State& state) {
     Floor& f = TheFloor();
     Settle(f.window, kBig);
-    for (auto _ : state) f.window.repaint();
+    for (auto _ : state) FullRepaint(f.window);
 }
 BENCHMARK(BM_Floor_FullRepaint)->Unit(benchmark::kMillisecond);
 
@@ -181,40 +190,53 @@ struct Table {
     }
 };
 
+std::unique_ptr<Table> table;
+
 Table& TheTable() {
-    static Table table;
-    return table;
+    if (!table) table = std::make_unique<Table>();
+    return *table;
 }
 
 void BM_FullTableRepaint(benchmark::State& state) {
     Table& t = TheTable();
     Settle(t.form, kBig);
     t.DealEverything();
-    t.form.repaint();
+    FullRepaint(t.form);
+    // Whatever the first paint asked for in the background is in by the next frames.
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+    Flush();
     const int renders = t.form.Deck1().Renders();
-    for (auto _ : state) t.form.repaint();
+    const int scaled = t.form.Deck1().StandIns();
+    for (auto _ : state) FullRepaint(t.form);
     state.counters["svg_renders"] = t.form.Deck1().Renders() - renders;
+    state.counters["scaled_stand_ins"] = benchmark::Counter(
+        t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMillisecond);
 
-// A fresh window (its pictures prepared as after start-up), then the first paint of a full
-// table, which must not wait for an SVG render.
+// The first paint of a full table in a fresh window whose pictures were prepared as after
+// start-up: it must not wait for an SVG render. BM_FullTableRepaint is the warm repaint.
 void BM_FirstFullTablePaint(benchmark::State& state) {
     int waited = 0;
+    int scaled = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<Table>();
-        const int before = t->form.Deck1().WaitedRenders();
-        state.ResumeTiming();
         t->DealEverything();
-        t->form.repaint();
+        const int before = t->form.Deck1().WaitedRenders();
+        const int scaledBefore = t->form.Deck1().StandIns();
+        state.ResumeTiming();
+        FullRepaint(t->form);
         state.PauseTiming();
         waited += t->form.Deck1().WaitedRenders() - before;
+        scaled += t->form.Deck1().StandIns() - scaledBefore;
         t.reset();
         state.ResumeTiming();
     }
     state.counters["waited_renders"] =
         benchmark::Counter(waited, benchmark::Counter::kAvgIterations);
+    state.counters["scaled_stand_ins"] =
+        benchmark::Counter(scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstFullTablePaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -224,7 +246,7 @@ void BM_FirstDealtRound(benchmark::State& state) {
         auto t = std::make_unique<Table>();
         state.ResumeTiming();
         t->DealRound();
-        t->form.repaint();
+        Flush();
         state.PauseTiming();
         t.reset();
         state.ResumeTiming();
@@ -236,10 +258,10 @@ void BM_LaterDealtRound(benchmark::State& state) {
     Table& t = TheTable();
     Settle(t.form, kBig);
     t.DealRound();
-    t.form.repaint();
+    Flush();
     for (auto _ : state) {
         t.DealRound();
-        t.form.repaint();
+        Flush();
     }
 }
 BENCHMARK(BM_LaterDealtRound)->Unit(benchmark::kMillisecond);
@@ -338,5 +360,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    table.reset();
+    floorWindow.reset();
     return 0;
 }

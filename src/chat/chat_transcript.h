@@ -25,7 +25,7 @@ struct Run {
 std::vector<Run> LineRuns(const QString& line);
 
 // The transcript keeps this many of the latest lines.
-constexpr int kMaxTranscriptLines = 10000;
+constexpr int kMaxTranscriptLines = 5000;
 
 class ChatTranscript : public QPlainTextEdit {
     Q_OBJECT

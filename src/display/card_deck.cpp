@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStandardPaths>
+#include <cstdlib>
 
 #include "display/picture_worker.h"
 #include "errors/runtime_error.h"
@@ -16,6 +17,10 @@ constexpr int kCacheKilobytes = 96 * 1024;
 quint64 Key(int number, QSize size) {
     return (static_cast<quint64>(number) << 40) | (static_cast<quint64>(size.width()) << 20) |
            static_cast<quint64>(size.height());
+}
+
+bool Near(QSize a, QSize b) {
+    return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
 }
 
 // Every picture number, the card faces first.
@@ -105,15 +110,21 @@ const QPixmap* Deck::Cached(int number, QSize size) const {
     return cache_.object(Key(number, size));
 }
 
-const QPixmap* Deck::StandIn(int number) const {
+const QPixmap* Deck::StandIn(int number, QSize size) const {
     auto found = sizes_.find(number);
     if (found == sizes_.end()) return nullptr;
     const QPixmap* best = nullptr;
+    const auto better = [&](const QPixmap* p) {
+        if (!best) return true;
+        if (Near(p->size(), size) != Near(best->size(), size)) return Near(p->size(), size);
+        return p->width() * p->height() > best->width() * best->height();
+    };
     std::vector<QSize>& sizes = found->second;
-    // Sizes the cache has let go of are forgotten on the way; the largest left draws best.
+    // Sizes the cache has let go of are forgotten on the way. A picture within a pixel of
+    // the size is best; otherwise the largest, which scales down best.
     std::erase_if(sizes, [&](QSize s) {
         const QPixmap* p = Cached(number, s);
-        if (p && (!best || s.width() * s.height() > best->width() * best->height())) best = p;
+        if (p && better(p)) best = p;
         return p == nullptr;
     });
     return best;
@@ -139,12 +150,19 @@ void Deck::Draw(QPainter& p, const QRectF& target, int number, QSize size) const
         p.drawPixmap(target, *exact, QRectF(exact->rect()));
         return;
     }
-    if (const QPixmap* other = StandIn(number)) {
+    if (const QPixmap* other = StandIn(number, size)) {
         ++standIns_;
         Request(number, size);
         p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(target, *other, QRectF(other->rect()));
+        if (Near(other->size(), size)) {
+            // Slots of one row can differ by a pixel where their edges round apart; drawn as
+            // it is, such a picture is as good as exact until the exact one comes.
+            p.setClipRect(target);
+            p.drawPixmap(target.topLeft(), *other);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(target, *other, QRectF(other->rect()));
+        }
         p.restore();
         return;
     }

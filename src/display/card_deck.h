@@ -63,8 +63,9 @@ public:
     // otherwise rendered at once (and waited for).
     QPixmap Render(int number, QSize size) const;
     // Draws the picture into target, which is size device pixels large: the exact picture if
-    // it is ready; else one of another size scaled, while the exact one is rendered in the
-    // background (Arrived tells when); only when there is neither does it wait for a render.
+    // it is ready; else one of another size (as it is when within a pixel, else scaled),
+    // while the exact one is rendered in the background (Arrived tells when); only when there
+    // is neither does it wait for a render.
     void Draw(QPainter& p, const QRectF& target, int number, QSize size) const;
     // Renders every picture at each of these sizes in the background, ahead of need, in
     // place of whatever was asked for earlier and not yet begun.
@@ -91,7 +92,8 @@ private:
     void TakeArrivals() const;
     void Keep(int number, QSize size, QPixmap pixmap) const;
     const QPixmap* Cached(int number, QSize size) const;
-    const QPixmap* StandIn(int number) const;
+    // The best picture of number at another size to show for size, or null.
+    const QPixmap* StandIn(int number, QSize size) const;
     void Request(int number, QSize size) const;
 
     struct Finished {
