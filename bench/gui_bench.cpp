@@ -32,7 +32,8 @@ constexpr QSize kSmall(1400, 800);
 
 // Waits until the top-level window has taken the inside size and every paint is done.
 void Settle(QMainWindow& window, QSize inside) {
-    window.resize(inside.width(), inside.height() + window.menuBar()->height());
+    // Whatever the menu bar and the status bar take, the window's inside gets the size.
+    window.resize(inside + (window.size() - window.centralWidget()->size()));
     for (int i = 0; i < 400 && window.centralWidget()->size() != inside; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -127,6 +128,8 @@ parlino::app::Form1Options Options() {
     parlino::app::Form1Options o;
     o.maximiseOnActivate = false;
     o.end = [](int) {};
+    // The table alone, as in the figures measured before the log panel existed.
+    o.showLog = false;
     o.msgBox = [](const std::string&, parlino::Buttons, const std::string&, parlino::Icon) {
         return parlino::kAnswerYes;
     };
@@ -209,8 +212,8 @@ void BM_FullTableRepaint(benchmark::State& state) {
     const int scaled = t.form.Deck1().StandIns();
     for (auto _ : state) FullRepaint(t.form);
     state.counters["svg_renders"] = t.form.Deck1().Renders() - renders;
-    state.counters["scaled_stand_ins"] = benchmark::Counter(
-        t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
+    state.counters["scaled_stand_ins"] =
+        benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMillisecond);
 

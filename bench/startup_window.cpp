@@ -10,14 +10,19 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("parlino");
+    QApplication::setOrganizationName("parlino");
     parlino::tcpTalker talker;
     parlino::app::Form1Options options;
     options.listeningPort = [&talker] { return talker.ListeningPort(); };
+    options.routerDiscovery = parlino::portmap::DiscoverRouter;
+    options.listenLocalOnly = [&talker](bool localOnly) {
+        talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+    };
     parlino::app::Form1 form(talker, std::move(options));
-    talker.SetGame(&form.game());
+    talker.SetEvents(&form.game());
     parlino::bench::FirstPaintReporter reporter(form);
     parlino::app::ShowMaximisedAtOnce(form);
     const int code = QApplication::exec();
-    talker.SetGame(nullptr);
+    talker.SetEvents(nullptr);
     return code;
 }

@@ -2,20 +2,19 @@
 // that it never acts inside one of the core's procedures, the round lines, the trace file.
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 #include <fstream>
 #include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "bot/bot_screen.h"
 #include "bot/options.h"
 #include "bot/strategy.h"
+#include "bot/trace.h"
 #include "game/game.h"
 #include "net/socket.h"
+#include "portmap/port_mapper.h"
 
 namespace parlino::bot {
 
@@ -27,6 +26,8 @@ public:
 
     // Listens or connects. A failure at once finishes the run before this returns.
     void Start();
+    // SIGINT or SIGTERM: ends the run as after a game, the port mapping removed.
+    void Interrupt(int signalNumber);
 
     bool Finished() const { return finished_; }
     int ExitCode() const { return exitCode_; }
@@ -38,41 +39,36 @@ signals:
     void finished(int exitCode);
 
 private:
-    void OnConnectionRequest(int index, long requestId);
-    void OnData(int index, const QByteArray& data);
-    void OnPeerClosed(int index);
-    void OnConnectFailed(int index);
     void OnMoveDue();
+    void StartPortMapping();
+    void OnPortMapped(const portmap::Outcome& outcome);
 
-    void NoteSent(const std::string& frame);
-    void NoteResult(const std::string& text);
+    void NoteRound(const RoundSummary& r);
+    void NoteGameOver(const GameResult& r);
     void AfterEvent();
-    void WriteTrace();
     int Verdict() const;
     void Finish(int code);
     void Log(const std::string& line);
-    std::string Role() const;
 
     Options options_;
     std::ostream& out_;
     std::ostream& err_;
     BotScreen screen_;
     tcpTalker talker_;
-    Game game_{screen_, talker_};
+    Trace trace_{talker_};  // between the game and the talker, both ways
+    Game game_{screen_, trace_};
     Player player_;
     QTimer moveTimer_;
-    std::ofstream trace_;
+    std::ofstream traceFile_;
 
-    std::vector<std::pair<std::string, std::string>> messages_;  // sender, body; this event
-    std::string received_;                                       // an incomplete frame
-    long sequence_ = 0;
     int gamesDone_ = 0;
-    int totals_[2] = {0, 0};  // this side, the opponent, before the round now settled
     int turnMoves_ = 0;
     bool stuck_ = false;
     bool listenFailed_ = false;
     bool finished_ = false;
     int exitCode_ = kExitClean;
+    // Last, so its worker is gone before anything it reports to.
+    portmap::PortMapper portMapper_;
 };
 
 }  // namespace parlino::bot

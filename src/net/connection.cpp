@@ -1,13 +1,51 @@
 // Making the connection and ending it: hosting, connecting, accepting the one client, a
 // lost peer, and quitting.
 #include "game/game.h"
+#include "game/texts.h"
+#include "net/host_address.h"
 
 namespace parlino {
 
+namespace {
+
+// The socket's numbers for a port that cannot be bound: in use, not permitted, no such
+// local address.
+bool CannotBind(int number) {
+    return number == 10048 || number == 10013 || number == 10049;
+}
+
+std::string ListenFailureText(int port, const RuntimeError& e) {
+    const std::string where = port == 0 ? "a free port" : "port " + std::to_string(port);
+    if (e.Number() == 10048) {
+        return "Cannot host a game: " + where +
+               " is already in use on this computer, perhaps by another copy of Parlino. "
+               "Close it and try again.";
+    }
+    return "Cannot host a game on " + where + ": " + e.Description() + ".";
+}
+
+}  // namespace
+
 void Game::mnuServer_Click() {
     Event("mnuServer_Click", [&] {
-        Guard("mnuServer_Click", [&] { link_.Listen(port_); });
-        waitingCaption_ = "Waiting for client to connect... (local IP: " + link_.LocalIP() + ")";
+        // A port that cannot be bound must not look like a server waiting for its client:
+        // the player is told, and can host again or connect.
+        bool bound = true;
+        Guard("mnuServer_Click", [&] {
+            try {
+                link_.Listen(port_);
+            } catch (const RuntimeError& e) {
+                if (!CannotBind(e.Number())) throw;
+                bound = false;
+                Message(ListenFailureText(port_, e));
+            }
+        });
+        if (!bound) {
+            screen_.ShowStatus({st_.Role, kColourBlack, 0});
+            screen_.SetConnectMenusEnabled(true);
+            return;
+        }
+        waitingCaption_ = text::kWaitingForClient + link_.LocalIP() + text::kWaitingForClientEnd;
         listening_ = true;
         screen_.ShowStatus({waitingCaption_, -1, 0});
         screen_.SetConnectMenusEnabled(false);
@@ -32,18 +70,30 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
 
 void Game::mnuClient_Click() {
     Event("mnuClient_Click", [&] {
-        const std::string address =
-            screen_.InputBox("Enter Host IP Address : ", "Host IP Address", "127.0.0.1");
-        if (address.empty()) return;
-        Guard("mnuClient_Click", [&] { link_.Connect(address, port_); });
+        const std::string typed =
+            screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
+        const HostAddress address = ParseHostAddress(typed, port_);
+        if (address.host.empty()) return;
+        Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
         const int state = link_.State(0);
         if (state >= kStatePending && state <= kStateConnected) {
             st_.Role = kClient;
             screen_.SetConnectMenusEnabled(false);
+            screen_.OnConnecting(address.host, address.port);
         } else {
-            Message("Unable to Connect.");
+            Message(text::kUnableToConnect);
             link_.Close(0);
         }
+    });
+}
+
+void Game::StopListening() {
+    Event("StopListening", [&] {
+        if (st_.Role != kNotConnected || !listening_) return;
+        link_.Close(0);
+        listening_ = false;
+        screen_.ShowStatus({st_.Role, kColourBlack, 0});
+        screen_.SetConnectMenusEnabled(true);
     });
 }
 
@@ -51,7 +101,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
     if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
         if (index != 0 || st_.Role != kClient || link_.State(0) == kStateConnected) return;
-        Message("Unable to Connect.");
+        Message(text::kUnableToConnect);
         link_.Close(0);
         st_.Role = kNotConnected;
         screen_.SetConnectMenusEnabled(true);
@@ -62,7 +112,8 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
-        Message("Your opponent just disappeared. Sorry.");
+        screen_.OnPeerGone();
+        Message(text::kPeerGone);
         Unload();
     });
 }
@@ -78,8 +129,8 @@ bool Game::Form_Unload() {
     try {
         Guard("Form_Unload", [&] {
             if (link_.State(GameSocket()) == kStateConnected) {
-                unload = screen_.MsgBox("Sure you want to quit?", Buttons::YesNo, "", Icon::None) ==
-                         kAnswerYes;
+                unload =
+                    screen_.MsgBox(text::kSureToQuit, Buttons::YesNo, "", Icon::None) == kAnswerYes;
             }
         });
     } catch (const ProgramEnd&) {
