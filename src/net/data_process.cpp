@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/rules.h"
 #include "game/texts.h"
+#include "net/chat_text.h"
 #include "net/peer_check.h"
 #include "net/text.h"
 
@@ -108,7 +109,7 @@ void Game::ProcessChat(const std::string& body) {
     for (char& ch : line) {
         if (ch == '\r' || ch == '\n') ch = ' ';
     }
-    screen_.AddChatLine(text::kOpponentSays + line);
+    screen_.AddChatLine(text::kOpponentSays + PeerChatText(line));
 }
 
 }  // namespace parlino

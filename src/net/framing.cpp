@@ -4,9 +4,14 @@
 
 #include "game/game.h"
 #include "game/texts.h"
+#include "net/chat_text.h"
 #include "net/peer_check.h"
 
 namespace parlino {
+
+// The head an overlong chat frame keeps must hold more than the chat panel shows even when
+// every character came escaped (eight bytes), so the panel's own cut marks where it ends.
+static_assert(kMaxChatFrame > kKindLength + 8 * kMaxPeerChatChars);
 
 void Game::TalkToRemote(const std::string& message) {
     bool sent = false;
