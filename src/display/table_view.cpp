@@ -234,16 +234,21 @@ void TableView::RefreshMelds(const MeldTable& melds) {
         }
     }
     for (int i = 0; i < melds.ImageCount(); ++i) {
-        CardImage* image = meld_[static_cast<std::size_t>(i)];
-        const Integer c = melds.Tag(i);
-        if (image->TagValue() == c) continue;
-        if (c > 0) {
-            Assign(image, c);
-            image->SetTag(QString::number(c));
-            image->setToolTip(LongName(c));
-        } else {
-            Blank(image);
-        }
+        ShowMeldCard(melds, i);
+    }
+}
+
+// Shows the tag of meld image i, touching the image only when its card changed.
+void TableView::ShowMeldCard(const MeldTable& melds, int i) {
+    CardImage* image = meld_[static_cast<std::size_t>(i)];
+    const Integer c = melds.Tag(i);
+    if (image->TagValue() == c) return;
+    if (c > 0) {
+        Assign(image, c);
+        image->SetTag(QString::number(c));
+        image->setToolTip(LongName(c));
+    } else {
+        Blank(image);
     }
 }
 
@@ -258,16 +263,7 @@ void TableView::RefreshMeldColumn(const MeldTable& melds, int column) {
         return;
     }
     for (int i = first; i < end; ++i) {
-        CardImage* image = meld_[static_cast<std::size_t>(i)];
-        const Integer c = melds.Tag(i);
-        if (image->TagValue() == c) continue;
-        if (c > 0) {
-            Assign(image, c);
-            image->SetTag(QString::number(c));
-            image->setToolTip(LongName(c));
-        } else {
-            Blank(image);
-        }
+        ShowMeldCard(melds, i);
     }
 }
 

@@ -55,6 +55,7 @@ signals:
 private:
     CardImage* NewSlot(CardImage* model, int index);
     void Assign(CardImage* image, int number);
+    void ShowMeldCard(const MeldTable& melds, int i);
     void Blank(CardImage* image);
     void DrawLocalSlot(int i, const TableState& st, const Selection& selection);
     void DrawRemoteSlot(int i, const TableState& st);
