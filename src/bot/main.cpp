@@ -6,12 +6,17 @@
 
 #include "bot/bot_runner.h"
 #include "bot/options.h"
+#include "parlino_config.h"
 
 int main(int argc, char** argv) {
     using namespace parlino::bot;
     const Parsed parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.options.help) {
         std::cout << Usage();
+        return kExitClean;
+    }
+    if (parsed.options.version) {
+        std::cout << "parlino-bot " PARLINO_VERSION "\n";
         return kExitClean;
     }
     if (!parsed.error.empty()) {

@@ -32,6 +32,8 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--serve") {
             o.serve = true;
         } else if (a == "--connect") {
@@ -72,7 +74,7 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
             p.error = "unknown option '" + a + "'";
         }
     }
-    if (!p.error.empty() || o.help) return p;
+    if (!p.error.empty() || o.help || o.version) return p;
     if (o.serve == connect) {
         p.error = "say either --serve or --connect HOST";
     } else if (connect && o.port == 0) {
@@ -98,6 +100,7 @@ Options:
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)
   --help         this text
+  --version      print the program's name and version
 
 It prints "listening on port N" once it listens, and one line per round and per game on
 standard output; errors and the end of the connection go to standard error.

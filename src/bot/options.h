@@ -22,6 +22,7 @@ struct Options {
     Level level = Level::Default;
     std::string trace;  // file for the per-message digests; empty: none
     bool help = false;
+    bool version = false;
 };
 
 // The options, or an error text that names what is wrong.
