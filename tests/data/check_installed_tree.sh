@@ -95,7 +95,8 @@ for p in parlino parlino-bot; do
         man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) || true
     [ -z "$warnings" ] || fail "$p.6: $warnings"
     documented=$(zcat "$page" | sed 's/\\-/-/g')
-    for option in $("$bindir/$p" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    help=$("$bindir/$p" --help) || fail "$p --help exited with $?"
+    for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
         grep -qe "$option" <<<"$documented" || fail "$p.6 does not document $option"
     done
 done
