@@ -73,7 +73,7 @@ void Game::ClearTable() {
     });
 }
 
-int Game::CreateMeldColumn() {
+int Game::CreateMeldColumn(Side owner) {
     int k = 0;
     Guard("CreateMeldColumn", [&] {
         const int count = melds_.ImageCount();
@@ -82,6 +82,7 @@ int Game::CreateMeldColumn() {
             if (i >= melds_.ImageCount()) melds_.Tags.push_back(0);
             melds_.Tag(i) = 0;
         }
+        melds_.SetOwner(k, owner);
     });
     return k;
 }

@@ -57,8 +57,10 @@ void Game::CheckEndOfGame() {
 
         roundSettled_ = true;
         const Melded m = MeldedScores(st_);
-        const int local = m.local - HandPoints(st_.LocalHand, st_.LocalCount);
-        const int remote = m.remote - HandPoints(st_.RemoteHand, st_.RemoteCount);
+        const int localInHand = HandPoints(st_.LocalHand, st_.LocalCount);
+        const int remoteInHand = HandPoints(st_.RemoteHand, st_.RemoteCount);
+        const int local = m.local - localInHand;
+        const int remote = m.remote - remoteInHand;
         st_.LocalScore = Add(st_.LocalScore, local);
         st_.RemoteScore = Add(st_.RemoteScore, remote);
         RefreshScoreBoard();
@@ -66,12 +68,15 @@ void Game::CheckEndOfGame() {
                           : local < remote ? "Your opponent won"
                                            : "You tied";
         screen_.ShowResult(std::string(who) + " that round");
+        screen_.OnRoundSettled({{m.local, localInHand, local, st_.LocalScore},
+                                {m.remote, remoteInHand, remote, st_.RemoteScore}});
 
         const bool over =
             (st_.LocalScore >= 500 || st_.RemoteScore >= 500) && st_.LocalScore != st_.RemoteScore;
         if (over) {
-            screen_.ShowResult(st_.LocalScore > st_.RemoteScore ? "You Won the Game!"
-                                                                : "You Lost the Game!");
+            const bool won = st_.LocalScore > st_.RemoteScore;
+            screen_.ShowResult(won ? "You Won the Game!" : "You Lost the Game!");
+            screen_.OnGameOver({won, st_.LocalScore, st_.RemoteScore});
             st_.GamesPlayed = 0;
             st_.LocalScore = 0;
             st_.RemoteScore = 0;

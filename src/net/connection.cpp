@@ -62,6 +62,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
+        screen_.OnPeerGone();
         Message("Your opponent just disappeared. Sorry.");
         Unload();
     });

@@ -51,6 +51,8 @@ void Game::ProcessDraw() {
     Push(st_.RemoteHand, st_.RemoteCount, c);
     st_.HasDrawn = 1;
     RefreshHands('R');
+    // The card drawn stays hidden from this side.
+    screen_.OnMove({MoveEvent::Kind::Draw, Side::Remote, {0}});
 }
 
 void Game::ProcessTake(const std::string& body) {
@@ -58,9 +60,11 @@ void Game::ProcessTake(const std::string& body) {
     const Integer k = ReadNumber(From(body, 5));
     for (int i = k; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
     screen_.Pause(pauseMs_);
+    MoveEvent taken{MoveEvent::Kind::Take, Side::Remote, {}, k};
     for (int i = top; i >= k; --i) {
         screen_.SetUpPileBorder(i, 0);
         const Integer card = st_.UpPile[i];
+        taken.cards.insert(i == k ? taken.cards.begin() : taken.cards.end(), card);
         Push(st_.RemoteHand, st_.RemoteCount, card);
         // A card can be taken, discarded and taken again in one round: record it once.
         if (!CardIsKnown(card)) Push(st_.KnownCards, st_.KnownCount, card);
@@ -70,6 +74,7 @@ void Game::ProcessTake(const std::string& body) {
     st_.HasDrawn = 1;
     RefreshHands('R');
     RefreshUpPile();
+    screen_.OnMove(taken);
 }
 
 void Game::ProcessDiscard(const std::string& body) {
@@ -87,6 +92,7 @@ void Game::ProcessDiscard(const std::string& body) {
     st_.HasDrawn = 0;
     RefreshHands('R');
     st_.RemoteFloating = kFalse;
+    screen_.OnMove({MoveEvent::Kind::Discard, Side::Remote, {card}});
     CheckEndOfGame();
 }
 

@@ -15,6 +15,7 @@ void Game::TalkToRemote(const std::string& message) {
     });
     if (sent) return;
     // The command that wanted to send goes no further: the program ends.
+    screen_.OnPeerGone();
     Message("Your opponent just disappeared. Sorry.");
     Unload();
 }

@@ -33,7 +33,7 @@ void Game::ProcessMeld(const std::string& body) {
         }
     });
     RefreshHands('R');
-    if (isNew) col = CreateMeldColumn();
+    if (isNew) col = CreateMeldColumn(Side::Remote);
 
     bool lowAce = false;
     std::vector<Integer> shown;
@@ -49,13 +49,18 @@ void Game::ProcessMeld(const std::string& body) {
         }
     });
     screen_.RefreshMelds();
+    MoveEvent laid{
+        isNew ? MoveEvent::Kind::Meld : MoveEvent::Kind::LayOff, Side::Remote, {}, -1, col};
     Guard("Data_Process", [&] {
         for (Integer c : shown) {
-            if (st_.MeldPoints[c] == 0)
-                st_.MeldPoints[c] = static_cast<Integer>(-MeldValue(c, lowAce));
+            if (st_.MeldPoints[c] != 0) continue;
+            st_.MeldPoints[c] = static_cast<Integer>(-MeldValue(c, lowAce));
+            laid.cards.push_back(c);
+            laid.points -= st_.MeldPoints[c];
         }
     });
     RefreshScoreBoard();
+    screen_.OnMove(laid);
     // A hand laid down completely with nothing left to draw: nobody could move again, so the
     // round is settled now, as the other side does after sending this meld.
     if (emptied && st_.StackCount == 0 && st_.UpPileCount == 0) CheckEndOfGame();

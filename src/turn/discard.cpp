@@ -65,6 +65,7 @@ void Game::Discard(int index) {
         st_.HasDrawn = 0;
         RefreshHands('L');
         st_.LocalFloating = kFalse;
+        screen_.OnMove({MoveEvent::Kind::Discard, Side::Local, {c}});
         CheckEndOfGame();
     });
 }

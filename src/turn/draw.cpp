@@ -19,6 +19,7 @@ void Game::imgStack_Click() {
         RefreshHands('L');
         TalkToRemote("M:N:" + nformat(card));
         st_.NoDiscardCard = 0;
+        screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
     });
 }
 
@@ -43,8 +44,10 @@ void Game::imgUpPile_Click(int index) {
         TalkToRemote("M:U:" + nformat(index));
         for (int i = index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
         screen_.Pause(pauseMs_);
+        MoveEvent taken{MoveEvent::Kind::Take, Side::Local, {card}, index};
         for (int i = top; i >= index; --i) {
             screen_.SetUpPileBorder(i, 0);
+            if (i != index) taken.cards.push_back(st_.UpPile[i]);
             Push(st_.LocalHand, st_.LocalCount, st_.UpPile[i]);
             st_.UpPile[i] = 0;
             st_.UpPileCount = Add(st_.UpPileCount, -1);
@@ -53,6 +56,7 @@ void Game::imgUpPile_Click(int index) {
         st_.HasDrawn = 1;
         RefreshHands('L');
         RefreshUpPile();
+        screen_.OnMove(taken);
     });
 }
 

@@ -76,11 +76,17 @@ void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
         }
     });
     screen_.RefreshMelds();
+    MoveEvent laid{
+        layOff ? MoveEvent::Kind::LayOff : MoveEvent::Kind::Meld, Side::Local, {}, -1, col};
     for (Integer c : meld) {
-        if (st_.MeldPoints[c] == 0) st_.MeldPoints[c] = MeldValue(c, hasTwo);
+        if (st_.MeldPoints[c] != 0) continue;
+        st_.MeldPoints[c] = MeldValue(c, hasTwo);
+        laid.cards.push_back(c);
+        laid.points += st_.MeldPoints[c];
     }
     TalkToRemote(layOff ? "M:M:" + nformat(col) + ":" + list : "M:M:N:" + list);
     RefreshScoreBoard();
+    screen_.OnMove(laid);
     // Laid down completely with nothing left to draw: the opponent could never move, so the
     // round is settled now (the receiving side does the same).
     if (emptied && st_.StackCount == 0 && st_.UpPileCount == 0) CheckEndOfGame();
