@@ -1,26 +1,25 @@
 #include "bot/bot_screen.h"
 
 #include "errors/report.h"
+#include "game/texts.h"
 
 namespace parlino::bot {
 
-const char* const kPeerGone = "Your opponent just disappeared. Sorry.";
-const char* const kUnableToConnect = "Unable to Connect.";
-
-int BotScreen::MsgBox(const std::string& text, Buttons buttons, const std::string&, Icon) {
+int BotScreen::MsgBox(const std::string& message, Buttons buttons, const std::string&, Icon) {
     // Error reports (counted as they are told) and the discard and quit confirmations.
     if (buttons == Buttons::YesNo) return kAnswerYes;
     // Once the peer is gone the box only says so; it refuses no move.
     if (peerGone) return kAnswerOk;
-    if (text == kUnableToConnect) {
+    // The two boxes that are no refusal have no typed call; they are told apart by their text.
+    if (message == text::kUnableToConnect) {
         connectFailed = true;
-        Log(text);
-    } else if (text == "Server's version is too old") {
+        Log(message);
+    } else if (message == text::kServerTooOld) {
         ++errors;
-        Log(text);
+        Log(message);
     } else {
         ++refusals;
-        Log("refused: " + text);
+        Log("refused: " + message);
     }
     return kAnswerOk;
 }
@@ -34,7 +33,7 @@ void BotScreen::OnErrorReported(const ErrorReport& report) {
 void BotScreen::OnPeerGone() {
     if (peerGone) return;
     peerGone = true;
-    Log(kPeerGone);
+    Log(text::kPeerGone);
 }
 
 void BotScreen::Unload() {

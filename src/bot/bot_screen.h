@@ -10,9 +10,6 @@
 
 namespace parlino::bot {
 
-extern const char* const kPeerGone;
-extern const char* const kUnableToConnect;
-
 class BotScreen : public SilentScreen {
 public:
     std::string host = "127.0.0.1";  // what the address box is answered with

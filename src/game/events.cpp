@@ -5,6 +5,7 @@
 
 #include "errors/report.h"
 #include "game/game.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -68,10 +69,11 @@ void Game::Guard(const char* procedure, const std::function<void()>& step) {
 
 void Game::ReportError(const char* procedure, int number, const std::string& description) {
     if (number == 0) return;
-    const std::string text = ReportText(procedure, number, description);
+    const std::string report = ReportText(procedure, number, description);
     screen_.OnErrorReported({procedure, number, description});
-    screen_.SetClipboard(text);
-    if (screen_.MsgBox(text, Buttons::YesNo, "Program Error", Icon::Critical) == kAnswerNo) {
+    screen_.SetClipboard(report);
+    if (screen_.MsgBox(report, Buttons::YesNo, text::kProgramErrorTitle, Icon::Critical) ==
+        kAnswerNo) {
         EndNow();
     }
 }

@@ -26,6 +26,15 @@ struct MoveEvent {
     bool operator==(const MoveEvent&) const = default;
 };
 
+// A take told from the cards in the order they left the up pile (the top first).
+inline MoveEvent TakeEvent(Side side, int index, const std::vector<Integer>& taken) {
+    MoveEvent e{MoveEvent::Kind::Take, side, {}, index};
+    if (taken.empty()) return e;
+    e.cards.push_back(taken.back());
+    e.cards.insert(e.cards.end(), taken.begin(), taken.end() - 1);
+    return e;
+}
+
 // One side's figures of a settled round.
 struct RoundFigures {
     int melded = 0;  // points laid on the table this round

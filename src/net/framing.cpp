@@ -1,6 +1,7 @@
 // Message framing: every body travels as "(" + body + ")"; the receiver buffers what has
 // arrived and cuts complete bodies out of it.
 #include "game/game.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -16,7 +17,7 @@ void Game::TalkToRemote(const std::string& message) {
     if (sent) return;
     // The command that wanted to send goes no further: the program ends.
     screen_.OnPeerGone();
-    Message("Your opponent just disappeared. Sorry.");
+    Message(text::kPeerGone);
     Unload();
 }
 
