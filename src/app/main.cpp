@@ -19,11 +19,11 @@ int main(int argc, char* argv[]) {
         parlino::app::Form1Options options;
         options.listeningPort = [&talker] { return talker.ListeningPort(); };
         parlino::app::Form1 form(talker, std::move(options));
-        talker.SetGame(&form.game());
+        talker.SetEvents(&form.game());
         form.show();
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.
-        talker.SetGame(nullptr);
+        talker.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }

@@ -2,18 +2,16 @@
 // that it never acts inside one of the core's procedures, the round lines, the trace file.
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 #include <fstream>
 #include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "bot/bot_screen.h"
 #include "bot/options.h"
 #include "bot/strategy.h"
+#include "bot/trace.h"
 #include "game/game.h"
 #include "net/socket.h"
 
@@ -38,35 +36,26 @@ signals:
     void finished(int exitCode);
 
 private:
-    void OnConnectionRequest(int index, long requestId);
-    void OnData(int index, const QByteArray& data);
-    void OnPeerClosed(int index);
-    void OnConnectFailed(int index);
     void OnMoveDue();
 
-    void NoteSent(const std::string& frame);
     void NoteRound(const RoundSummary& r);
     void NoteGameOver(const GameResult& r);
     void AfterEvent();
-    void WriteTrace();
     int Verdict() const;
     void Finish(int code);
     void Log(const std::string& line);
-    std::string Role() const;
 
     Options options_;
     std::ostream& out_;
     std::ostream& err_;
     BotScreen screen_;
     tcpTalker talker_;
-    Game game_{screen_, talker_};
+    Trace trace_{talker_};  // between the game and the talker, both ways
+    Game game_{screen_, trace_};
     Player player_;
     QTimer moveTimer_;
-    std::ofstream trace_;
+    std::ofstream traceFile_;
 
-    std::vector<std::pair<std::string, std::string>> messages_;  // sender, body; this event
-    std::string received_;                                       // an incomplete frame
-    long sequence_ = 0;
     int gamesDone_ = 0;
     int turnMoves_ = 0;
     bool stuck_ = false;

@@ -12,10 +12,11 @@
 #include "game/screen.h"
 #include "game/table_state.h"
 #include "net/link.h"
+#include "net/socket_events.h"
 
 namespace parlino {
 
-class Game {
+class Game : public SocketEvents {
 public:
     Game(Screen& screen, Link& link);
 
@@ -24,10 +25,10 @@ public:
     void mnuClient_Click();
     void mnuQuit_Click();
     bool Form_Unload();  // true: the window may close
-    void tcpTalker_ConnectionRequest(int index, long requestId);
-    void tcpTalker_DataArrival(int index, const std::string& data);
-    void tcpTalker_Close(int index);
-    void tcpTalker_ConnectFailed(int index);  // a connection attempt failed after Connect
+    void tcpTalker_ConnectionRequest(int index, long requestId) override;
+    void tcpTalker_DataArrival(int index, const std::string& data) override;
+    void tcpTalker_Close(int index) override;
+    void tcpTalker_ConnectFailed(int index) override;
     void imgStack_Click();
     void imgUpPile_Click(int index);
     void imgLocal_MouseDown(int index, int button);

@@ -64,12 +64,12 @@ struct Player {
         app::Form1Options options = TestOptions(boxes);
         options.listeningPort = [this] { return talker.ListeningPort(); };
         form = std::make_unique<app::Form1>(talker, std::move(options));
-        talker.SetGame(&form->game());
+        talker.SetEvents(&form->game());
         form->game().SetPauseMilliseconds(1);
         form->show();
     }
     ~Player() {
-        talker.SetGame(nullptr);
+        talker.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }

@@ -166,7 +166,7 @@ TEST(LoopbackGame, DataArrivingWhileABoxIsOpenWaitsUntilTheProcedureEnds) {
         EXPECT_TRUE(WaitUntil([&] { return wire->bytesAvailable() > 0; }));
         chatInsideBox = client.screen.chat.size();
     };
-    m.server.talker.SendData(1, "(M:D:99)");
+    m.server.tap.SendData(1, "(M:D:99)");  // through the tap, so Settle counts it
     ASSERT_TRUE(WaitUntil([&] { return client.screen.chat.size() == 2; }));
     EXPECT_EQ(reportsInsideBox, 1u);
     EXPECT_EQ(chatInsideBox, 1u);
