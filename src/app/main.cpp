@@ -12,12 +12,17 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (const auto code = parlino::app::RefuseLeftArguments(argc, argv)) return *code;
     QApplication::setApplicationName("parlino");
+    // What the window remembers between runs goes to ~/.config/parlino/parlino.conf.
+    QApplication::setOrganizationName("parlino");
     QApplication::setDesktopFileName(PARLINO_APP_ID);
     int code = 0;
     {
         parlino::tcpTalker talker;
         parlino::app::Form1Options options;
         options.listeningPort = [&talker] { return talker.ListeningPort(); };
+        options.listenLocalOnly = [&talker](bool localOnly) {
+            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        };
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetEvents(&form.game());
         form.show();

@@ -121,6 +121,10 @@ int tcpTalker::ListeningPort() const {
     return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
 
+QHostAddress tcpTalker::ListeningAddress() const {
+    return server_ && server_->isListening() ? server_->serverAddress() : QHostAddress();
+}
+
 void tcpTalker::CheckElementZeroIdle() const {
     if (State(0) != kStateClosed) {
         throw RuntimeError(kErrInvalidOperation, "Invalid operation at current state");

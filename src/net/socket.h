@@ -45,6 +45,8 @@ public:
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
     int ListeningPort() const;
+    // The address element 0 is bound to while it listens.
+    QHostAddress ListeningAddress() const;
     // Connection requests neither accepted nor refused yet; each keeps its connection open
     // until then.
     int PendingRequests() const { return static_cast<int>(pending_.size()); }
