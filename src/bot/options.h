@@ -21,6 +21,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     Level level = Level::Default;
     std::string trace;  // file for the per-message digests; empty: none
+    // With --serve, ask the router to forward the port from the internet.
+    bool portMapping = true;
     bool help = false;
     bool version = false;
 };

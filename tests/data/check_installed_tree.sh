@@ -99,5 +99,11 @@ for p in parlino parlino-bot; do
     for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
         grep -qe "$option" <<<"$documented" || fail "$p.6 does not document $option"
     done
+    # And the other way: each option the page's OPTIONS section heads an entry with.
+    entries=$(awk '/^\.SH/ { options = ($2 == "OPTIONS") } options && tagged { print }
+                   { tagged = ($0 == ".TP") }' <<<"$documented")
+    for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$entries" | sort -u); do
+        grep -qe "$option" <<<"$help" || fail "$p.6 documents $option, which $p --help does not list"
+    done
 done
 echo "installed tree in $prefix: all checks passed"
