@@ -62,10 +62,10 @@ void Game::ProcessTake(const std::string& body) {
     for (int i = k; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
     screen_.Pause(pauseMs_);
     for (int i = top; i >= k; --i) screen_.SetUpPileBorder(i, 0);
-    const std::vector<Integer> taken = rules::ApplyTake(st_, Side::Remote, k);
+    std::vector<Integer> taken = rules::ApplyTake(st_, Side::Remote, k);
     RefreshHands('R');
     RefreshUpPile();
-    screen_.OnMove(TakeEvent(Side::Remote, k, taken));
+    screen_.OnMove(TakeEvent(Side::Remote, k, std::move(taken)));
 }
 
 void Game::ProcessDiscard(const std::string& body) {

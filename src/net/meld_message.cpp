@@ -35,6 +35,7 @@ void Game::ProcessMeld(const std::string& body) {
     MeldCards shown;
     Guard("Data_Process", [&] {
         MeldCards cards;
+        cards.reserve(items.size());
         for (const std::string& item : items) {
             const Integer c = ReadNumber(item);
             if (c <= 0) break;

@@ -6,9 +6,12 @@
 
 #include "display/card_deck.h"
 #include "game/cards.h"
+#include "support/errors.h"
 
 namespace parlino::display {
 namespace {
+
+using parlino::testing::ErrorNumber;
 
 TEST(CardElementId, NamesTheSvgCardOfEveryCode) {
     const std::pair<int, const char*> cases[] = {
@@ -66,12 +69,7 @@ TEST(Deck, InstalledDeckDrawsEveryCardOnceForEachSize) {
 TEST(Deck, RefusesNumbersThatNameNoPicture) {
     Deck deck("");
     for (int n : {0, -1, 53, 55, 57, 61, 63}) {
-        try {
-            deck.SetCardIndex(n);
-            ADD_FAILURE() << n;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), 380);
-        }
+        EXPECT_EQ(ErrorNumber([&] { deck.SetCardIndex(n); }), 380) << n;
     }
     deck.SetCardIndex(kCardBack);
     EXPECT_EQ(deck.Picture().Number, kCardBack);

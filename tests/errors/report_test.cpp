@@ -8,11 +8,14 @@
 
 #include "errors/runtime_error.h"
 #include "game/cards.h"
-#include "game/table_builder.h"
 #include "parlino_config.h"
+#include "support/errors.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {
+
+using parlino::testing::ErrorNumber;
 
 using testing::Put;
 using testing::TestGame;
@@ -35,15 +38,6 @@ TEST(ReportText, ExactText) {
               "(Also, this error has been copied to the clipboard.\r\n"
               "Please paste into an email to " +
                   address + ")");
-}
-
-int ErrorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 TEST(RuntimeErrors, CheckedPrimitives) {

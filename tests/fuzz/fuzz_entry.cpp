@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bot/local_match.h"
+#include "game/encoding.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
 
@@ -196,8 +197,46 @@ std::string RecordedTraffic(int phase) {
     return Phases()[static_cast<std::size_t>(phase)].traffic;
 }
 
-void RunOne(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return;
+std::string BrokenInvariant(const Game& game, bool cardPlaces) {
+    const TableState& st = game.State();
+    const std::pair<const char*, Integer> counts[] = {
+        {"StackCount", st.StackCount},   {"LocalCount", st.LocalCount},
+        {"RemoteCount", st.RemoteCount}, {"UpPileCount", st.UpPileCount},
+        {"KnownCount", st.KnownCount},
+    };
+    for (const auto& [name, count] : counts) {
+        if (count < 0 || count > kNumCards) return std::string(name) + " out of range";
+    }
+    const MeldTable& table = game.Melds();
+    if (table.ImageCount() != 1 && table.ImageCount() % kMeldRows != 0)
+        return "the meld table is not whole columns";
+    if (!cardPlaces || (st.GamesPlayed == 0 && st.StackCount == 0)) return "";
+    int seen[kNumCards + 1] = {};
+    std::string fault;
+    auto place = [&](Integer card, const char* where) {
+        if (card < 1 || card > kNumCards) {
+            if (fault.empty()) fault = std::string("no card code in ") + where;
+            return;
+        }
+        if (++seen[card] == 2 && fault.empty())
+            fault = "card " + std::to_string(card) + " twice (again in " + where + ")";
+    };
+    for (int i = 0; i < st.StackCount; ++i) place(st.Stack[i], "the stack");
+    for (int i = 0; i < st.LocalCount; ++i) place(st.LocalHand[i], "the local hand");
+    for (int i = 0; i < st.RemoteCount; ++i) place(st.RemoteHand[i], "the remote hand");
+    for (int i = 0; i < st.UpPileCount; ++i) place(st.UpPile[i], "the up pile");
+    for (Integer tag : table.Tags) {
+        if (tag != 0) place(tag, "the table");
+    }
+    if (!fault.empty()) return fault;
+    for (int c = 1; c <= kNumCards; ++c) {
+        if (seen[c] == 0) return "card " + std::to_string(c) + " nowhere";
+    }
+    return "";
+}
+
+std::string RunOne(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return "";
     const Phase& phase = Phases()[data[0] % Phases().size()];
     const std::uint8_t mode = data[1];
     const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
@@ -225,6 +264,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     }
     if (mode & kClicks) Click(game);
     if (mode & kPeerCloses) game.tcpTalker_Close(element);
+    return BrokenInvariant(game, kCardPlacesChecked);
 }
 
 }  // namespace parlino::fuzz

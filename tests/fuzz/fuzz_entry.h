@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game.h"
+
 namespace parlino::fuzz {
 
 // The second byte: the low four bits cut the bytes into arrivals of that many times three
@@ -24,7 +26,19 @@ std::string PhaseName(int phase);
 // What the core in that phase received next in the recorded bot game it was taken from.
 std::string RecordedTraffic(int phase);
 
-// Runs one input; returns normally whatever the bytes are (a crash is a finding).
-void RunOne(const std::uint8_t* data, std::size_t size);
+// Runs one input and checks the table it leaves; returns the first broken invariant, or an
+// empty text. A crash is a finding too.
+std::string RunOne(const std::uint8_t* data, std::size_t size);
+
+// What must hold of a core whatever it was sent: every count in range and the meld table
+// whole columns; with `cardPlaces`, also each of the 52 cards in exactly one place once dealt
+// (the stack, a hand, the up pile or the table). Empty when all hold.
+std::string BrokenInvariant(const Game& game, bool cardPlaces);
+
+// Whether RunOne checks the cards' places too. Not yet: the program as documented shows a
+// meld of cards the peer does not hold (and a deal that is no permutation), and the phases'
+// recorded traffic is half of a game the fuzzed core did not play along with; once received
+// bodies are checked before they are applied, this goes on.
+constexpr bool kCardPlacesChecked = false;
 
 }  // namespace parlino::fuzz

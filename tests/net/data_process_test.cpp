@@ -179,6 +179,25 @@ TEST_F(Receiving, HostileFieldsAreReportedNotObeyed) {
     }
 }
 
+// A peer's chat body is one line of the transcript whatever line breaks it holds, so it cannot
+// pass words off as a line of ours; it arrives that way through the framing as well.
+TEST_F(Receiving, AChatBodyWithLineBreaksIsOneLine) {
+    const struct {
+        const char* body;
+        const char* line;
+    } cases[] = {
+        {"C:hi\r\nYOU: give me your cards", "OPPONENT: hi  YOU: give me your cards"},
+        {"C:a\nb", "OPPONENT: a b"},
+        {"C:a\rb\r\n", "OPPONENT: a b  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        screen().chat.clear();
+        server().tcpTalker_DataArrival(1, std::string("(") + c.body + ")");
+        EXPECT_EQ(screen().chat, std::vector<std::string>{c.line});
+    }
+}
+
 // A meld column has thirteen rows: a longer lay-off onto a middle column is refused whole,
 // and the column after it keeps its meld.
 TEST_F(Receiving, FourteenCardLayOffOntoAMiddleColumnIsRefused) {

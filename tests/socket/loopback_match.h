@@ -11,8 +11,8 @@
 #include "game/cards.h"
 #include "game/game.h"
 #include "net/socket.h"
-#include "socket/event_loop.h"
 #include "support/fake_screen.h"
+#include "support/qt_loop.h"
 
 namespace parlino::testing {
 
