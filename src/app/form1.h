@@ -159,6 +159,8 @@ private:
     // Runs one command of the game, then brings the window's own state up to date.
     void Command(const std::function<void()>& command);
     void cmdSend_Click();
+    // Has the card pictures for the present sizes rendered in the background.
+    void PreparePictures();
     void mnuComputer_Click();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
@@ -230,6 +232,7 @@ private:
     QTimer connectingTimer_;
     bool shown_ = false;
     bool unloading_ = false;
+    bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/first_show.h"
 #include "app/form1.h"
 #include "net/socket.h"
 #include "parlino_config.h"
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
         };
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetEvents(&form.game());
-        form.show();
+        parlino::app::ShowMaximisedAtOnce(form);
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.
         talker.SetEvents(nullptr);

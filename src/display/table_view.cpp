@@ -266,4 +266,10 @@ void TableView::SetUpPileBorder(int slot, int style) {
     image->repaint();
 }
 
+std::vector<QSize> TableView::PictureSizes() const {
+    // The local hand first: it is what a player looks at when a round is dealt.
+    return {PixelSize(*local_[0]), PixelSize(*upPile_[0]), PixelSize(*meld_[0]),
+            PixelSize(*remote_[0])};
+}
+
 }  // namespace parlino::display

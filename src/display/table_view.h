@@ -34,6 +34,9 @@ public:
     // Lays the visible meld images out anew for the present frame and card size.
     void RepositionMelds();
 
+    // The sizes in device pixels that the card rows show pictures at.
+    std::vector<QSize> PictureSizes() const;
+
     void SetLocalBorder(int slot, int style);
     void SetUpPileBorder(int slot, int style);
 

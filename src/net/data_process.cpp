@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/rules.h"
 #include "game/texts.h"
+#include "net/chat_text.h"
 #include "net/text.h"
 
 namespace parlino {
@@ -88,7 +89,7 @@ void Game::ProcessChat(const std::string& body) {
     for (char& ch : line) {
         if (ch == '\r' || ch == '\n') ch = ' ';
     }
-    screen_.AddChatLine(text::kOpponentSays + line);
+    screen_.AddChatLine(text::kOpponentSays + PeerChatText(line));
 }
 
 }  // namespace parlino
