@@ -110,10 +110,22 @@ void GameLogPanel::RebuildAddresses() {
         auto* row = new QWidget(addresses_);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLineEdit(shown, row);
+        // An address fits the panel's width; a longer sentence (the router's outcome) wraps
+        // instead of being cut, and its Copy button still copies just the address.
+        QWidget* text;
+        if (shown == copy) {
+            auto* edit = new QLineEdit(shown, row);
+            edit->setReadOnly(true);
+            edit->setCursorPosition(0);
+            text = edit;
+        } else {
+            auto* label = new QLabel(shown, row);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text = label;
+        }
         text->setObjectName("addressLine");
-        text->setReadOnly(true);
-        text->setCursorPosition(0);
         text->setToolTip(shown);
         auto* button = new QToolButton(row);
         button->setObjectName("copyAddress");
@@ -132,8 +144,9 @@ void GameLogPanel::RebuildAddresses() {
 
 QStringList GameLogPanel::AddressLines() const {
     QStringList lines;
-    for (const QLineEdit* e : addresses_->findChildren<QLineEdit*>("addressLine")) {
-        lines << e->text();
+    for (const QWidget* w : addresses_->findChildren<QWidget*>("addressLine")) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w)) lines << edit->text();
+        if (const auto* label = qobject_cast<const QLabel*>(w)) lines << label->text();
     }
     return lines;
 }
