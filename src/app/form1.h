@@ -106,6 +106,7 @@ public:
     void RefreshHands(char which) override;
     void RefreshUpPile() override;
     void RefreshMelds() override;
+    void RefreshMeldColumn(int column) override;
     void ShowScores(const ScoreBoard& board) override;
     void ShowStatus(const StatusLine& status) override;
     void SetStackPicture(int picture) override;
@@ -123,6 +124,8 @@ public:
     void OnGameOver(const GameResult& result) override;
     void OnErrorReported(const ErrorReport& report) override;
     void OnPeerGone() override;
+    void OnPeerBodyRefused(const RefusedBody& refused) override;
+    void OnSilentPeerLeft() override;
     void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm

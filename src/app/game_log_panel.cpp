@@ -71,6 +71,13 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(round_);
 
     log_ = new QListWidget(this);
+    // Long logs are laid out a batch at a time while the window is idle.
+    log_->setLayoutMode(QListView::Batched);
+    log_->setBatchSize(200);
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(0);
+    connect(follow_, &QTimer::timeout, log_, &QListWidget::scrollToBottom);
     log_->setObjectName("gameLog");
     log_->setWordWrap(true);
     log_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -187,7 +194,7 @@ void GameLogPanel::AddLine(const QString& line, Tone tone) {
     }
     log_->addItem(item);
     while (log_->count() > kMaxLines) delete log_->takeItem(0);
-    log_->scrollToBottom();
+    follow_->start();
 }
 
 QStringList GameLogPanel::Lines() const {

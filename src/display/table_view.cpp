@@ -1,5 +1,7 @@
 #include "display/table_view.h"
 
+#include <algorithm>
+
 #include "display/twips.h"
 #include "game/cards.h"
 
@@ -232,6 +234,30 @@ void TableView::RefreshMelds(const MeldTable& melds) {
         }
     }
     for (int i = 0; i < melds.ImageCount(); ++i) {
+        CardImage* image = meld_[static_cast<std::size_t>(i)];
+        const Integer c = melds.Tag(i);
+        if (image->TagValue() == c) continue;
+        if (c > 0) {
+            Assign(image, c);
+            image->SetTag(QString::number(c));
+            image->setToolTip(LongName(c));
+        } else {
+            Blank(image);
+        }
+    }
+}
+
+void TableView::RefreshMeldColumn(const MeldTable& melds, int column) {
+    const int first = column * kMeldRows;
+    const int end = std::min(first + kMeldRows, melds.ImageCount());
+    // A column that has no images yet, or a table that shrank, needs the whole table.
+    if (column < 0 || melds.ImageCount() <= 1 ||
+        static_cast<int>(meld_.size()) != melds.ImageCount() ||
+        meld_[static_cast<std::size_t>(first)]->isHidden()) {
+        RefreshMelds(melds);
+        return;
+    }
+    for (int i = first; i < end; ++i) {
         CardImage* image = meld_[static_cast<std::size_t>(i)];
         const Integer c = melds.Tag(i);
         if (image->TagValue() == c) continue;

@@ -31,6 +31,8 @@ public:
     // Makes the meld images match the table: one column of 13 per meld, element 0 hidden
     // while the table is empty.
     void RefreshMelds(const MeldTable& melds);
+    // Only the images of one column; a column not shown yet makes it the whole table.
+    void RefreshMeldColumn(const MeldTable& melds, int column);
     // Lays the visible meld images out anew for the present frame and card size.
     void RepositionMelds();
 

@@ -64,4 +64,12 @@ struct ErrorReport {
     bool operator==(const ErrorReport&) const = default;
 };
 
+// A body from the opponent that was judged and refused, beside its error report: what it
+// said (shortened, printable) and why it could not be applied.
+struct RefusedBody {
+    std::string body;
+    std::string reason;
+    bool operator==(const RefusedBody&) const = default;
+};
+
 }  // namespace parlino

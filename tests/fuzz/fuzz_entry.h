@@ -26,8 +26,11 @@ std::string PhaseName(int phase);
 // What the core in that phase received next in the recorded bot game it was taken from.
 std::string RecordedTraffic(int phase);
 
-// Runs one input and checks the table it leaves; returns the first broken invariant, or an
-// empty text. A crash is a finding too.
+// Runs one input and checks the table after every arrival; returns the first fault, or an
+// empty text: a broken invariant, the computer opponent's move choice (run on every state the
+// input reaches, from both seats) breaking a rule, or, where the phase has the opponent's copy
+// too, the two copies parting (the opponent makes every move the fuzzed core applied for it,
+// with its own rules, and receives every move the fuzzed core makes). A crash is a finding too.
 std::string RunOne(const std::uint8_t* data, std::size_t size);
 
 // What must hold of a core whatever it was sent: every count in range and the meld table
@@ -35,10 +38,8 @@ std::string RunOne(const std::uint8_t* data, std::size_t size);
 // (the stack, a hand, the up pile or the table). Empty when all hold.
 std::string BrokenInvariant(const Game& game, bool cardPlaces);
 
-// Whether RunOne checks the cards' places too. Not yet: the program as documented shows a
-// meld of cards the peer does not hold (and a deal that is no permutation), and the phases'
-// recorded traffic is half of a game the fuzzed core did not play along with; once received
-// bodies are checked before they are applied, this goes on.
-constexpr bool kCardPlacesChecked = false;
+// Whether RunOne checks the cards' places too: received bodies are judged before they are
+// applied, so no input can put a card in two places or lose one.
+constexpr bool kCardPlacesChecked = true;
 
 }  // namespace parlino::fuzz

@@ -183,6 +183,9 @@ TEST_F(Deal, TheClientOpensTheFirstRoundAndTheSidesAlternate) {
     for (const Round& r : rounds) {
         SCOPED_TRACE(r.gamesPlayed);
         if (r.gamesPlayed > 1) {
+            // The client takes a deal only once its round is over, as after a last discard.
+            client.st().StackCount = 0;
+            client.game.CheckEndOfGame();
             server.game.ShuffleStack();
             DeliverDeal();
         }
