@@ -2,16 +2,20 @@
 #include <QApplication>
 #include <utility>
 
+#include "app/command_line.h"
 #include "app/first_show.h"
 #include "app/form1.h"
 #include "net/socket.h"
+#include "parlino_config.h"
 
 int main(int argc, char* argv[]) {
+    if (const auto code = parlino::app::AnswerCommandLine(argc, argv)) return *code;
     QApplication app(argc, argv);
+    if (const auto code = parlino::app::RefuseLeftArguments(argc, argv)) return *code;
     QApplication::setApplicationName("parlino");
     // What the window remembers between runs goes to ~/.config/parlino/parlino.conf.
     QApplication::setOrganizationName("parlino");
-    QApplication::setDesktopFileName("parlino");
+    QApplication::setDesktopFileName(PARLINO_APP_ID);
     int code = 0;
     {
         parlino::tcpTalker talker;

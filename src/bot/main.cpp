@@ -11,6 +11,7 @@
 
 #include "bot/bot_runner.h"
 #include "bot/options.h"
+#include "parlino_config.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     const Parsed parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.options.help) {
         std::cout << Usage();
+        return kExitClean;
+    }
+    if (parsed.options.version) {
+        std::cout << "parlino-bot " PARLINO_VERSION "\n";
         return kExitClean;
     }
     if (!parsed.error.empty()) {

@@ -32,6 +32,8 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--serve") {
             o.serve = true;
         } else if (a == "--connect") {
@@ -74,7 +76,7 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
             p.error = "unknown option '" + a + "'";
         }
     }
-    if (!p.error.empty() || o.help) return p;
+    if (!p.error.empty() || o.help || o.version) return p;
     if (o.serve == connect) {
         p.error = "say either --serve or --connect HOST";
     } else if (connect && o.port == 0) {
@@ -102,6 +104,7 @@ Options:
   --no-port-mapping  with --serve, do not ask the router (UPnP or NAT-PMP) to forward the
                  port from the internet to this machine (never asked with --bind 127.0.0.1)
   --help         this text
+  --version      print the program's name and version
 
 It prints "listening on port N" once it listens, then whether the router forwards the port
 ("Reachable from the internet at A.B.C.D:N", or why not), and one line per round and per

@@ -24,6 +24,7 @@ struct Options {
     // With --serve, ask the router to forward the port from the internet.
     bool portMapping = true;
     bool help = false;
+    bool version = false;
 };
 
 // The options, or an error text that names what is wrong.

@@ -58,5 +58,12 @@ TEST(BotOptions, RefusesWhatItCannotUse) {
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
 }
 
+// --version answers alone, like --help, without asking for --serve or --connect.
+TEST(BotOptions, VersionNeedsNothingElse) {
+    const Parsed p = ParseOptions({"--version"});
+    EXPECT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.version);
+}
+
 }  // namespace
 }  // namespace parlino::bot
