@@ -85,25 +85,29 @@ int Match(Level first, Level second, int games, int worlds, int jobs) {
     std::uint64_t seed = 1;
     for (int started = 0; started < games;) {
         while (static_cast<int>(running.size()) < jobs && started < games) {
-            running.push_back(std::async(std::launch::async, PlayGame, first, second, seed++, worlds));
+            running.push_back(
+                std::async(std::launch::async, PlayGame, first, second, seed++, worlds));
             ++started;
         }
         collect(running.front());
         running.erase(running.begin());
     }
     for (auto& f : running) collect(f);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto [lo, hi] = Wilson(total.wins, total.games);
-    std::printf("%s against %s, %d games (%d worlds per decision): %d won = %.1f %% "
-                "(95 %% CI %.1f-%.1f %%), %d faults\n",
-                LevelName(first).c_str(), LevelName(second).c_str(), total.games, worlds,
-                total.wins, 100.0 * total.wins / total.games, 100 * lo, 100 * hi, total.faults);
+    std::printf(
+        "%s against %s, %d games (%d worlds per decision): %d won = %.1f %% "
+        "(95 %% CI %.1f-%.1f %%), %d faults\n",
+        LevelName(first).c_str(), LevelName(second).c_str(), total.games, worlds, total.wins,
+        100.0 * total.wins / total.games, 100 * lo, 100 * hi, total.faults);
     if (total.searches > 0) {
-        std::printf("  %ld searches, %.1f worlds and %.1f playouts each, %.0f playouts/s and "
-                    "%.0f worlds/s per thread, %.1f ms per search\n",
-                    total.searches, double(total.worlds) / total.searches,
-                    double(total.playouts) / total.searches, total.playouts / total.seconds,
-                    total.worlds / total.seconds, 1000 * total.seconds / total.searches);
+        std::printf(
+            "  %ld searches, %.1f worlds and %.1f playouts each, %.0f playouts/s and "
+            "%.0f worlds/s per thread, %.1f ms per search\n",
+            total.searches, double(total.worlds) / total.searches,
+            double(total.playouts) / total.searches, total.playouts / total.seconds,
+            total.worlds / total.seconds, 1000 * total.seconds / total.searches);
     }
     std::printf("  wall time %.0f s with %d games at a time\n", wall, jobs);
     return total.faults == 0 ? 0 : 1;
@@ -112,7 +116,8 @@ int Match(Level first, Level second, int games, int worlds, int jobs) {
 int Timing(int positions, int thinkMs, int threads) {
     // Positions as they come up between two default-level players.
     std::vector<PlayerView> views;
-    for (std::uint64_t seed = 1; static_cast<int>(views.size()) < positions && seed < 1000; ++seed) {
+    for (std::uint64_t seed = 1; static_cast<int>(views.size()) < positions && seed < 1000;
+         ++seed) {
         LocalMatch match(Level::Default, Level::Default, seed);
         match.Connect();
         for (int n = 0; n < 3000 && match.Step(); ++n) {
@@ -132,16 +137,21 @@ int Timing(int positions, int thinkMs, int threads) {
         SearchBudget budget = ThinkBudget(thinkMs, 0, threads, start);
         SearchStats stats;
         SearchMove(views[i], budget, i, &stats);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         worlds += stats.worlds;
         playouts += stats.playouts;
         seconds += stats.seconds;
     }
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-    std::printf("strong level, think time %d ms, %d thread(s), %zu positions: decision time "
-                "median %.0f ms, p90 %.0f ms, p99 %.0f ms, max %.0f ms\n",
-                thinkMs, threads, ms.size(), at(0.5), at(0.9), at(0.99), ms.back());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+    };
+    std::printf(
+        "strong level, think time %d ms, %d thread(s), %zu positions: decision time "
+        "median %.0f ms, p90 %.0f ms, p99 %.0f ms, max %.0f ms\n",
+        thinkMs, threads, ms.size(), at(0.5), at(0.9), at(0.99), ms.back());
     std::printf("  %.1f worlds and %.1f playouts per decision, %.0f playouts/s, %.0f worlds/s\n",
                 double(worlds) / ms.size(), double(playouts) / ms.size(), playouts / seconds,
                 worlds / seconds);
@@ -152,14 +162,17 @@ int Timing(int positions, int thinkMs, int threads) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    auto num = [&](std::size_t i, int fallback) { return i < a.size() ? std::atoi(a[i].c_str()) : fallback; };
+    auto num = [&](std::size_t i, int fallback) {
+        return i < a.size() ? std::atoi(a[i].c_str()) : fallback;
+    };
     if (a.size() >= 5 && a[0] == "match") {
         const auto first = ParseLevel(a[1]);
         const auto second = ParseLevel(a[2]);
         if (first && second) return Match(*first, *second, num(3, 100), num(4, 32), num(5, 1));
     }
     if (a.size() >= 3 && a[0] == "timing") return Timing(num(1, 100), num(2, 800), num(3, 1));
-    std::fprintf(stderr, "usage: bot_strength match LEVEL LEVEL GAMES WORLDS [JOBS]\n"
-                         "       bot_strength timing POSITIONS THINK_MS [THREADS]\n");
+    std::fprintf(stderr,
+                 "usage: bot_strength match LEVEL LEVEL GAMES WORLDS [JOBS]\n"
+                 "       bot_strength timing POSITIONS THINK_MS [THREADS]\n");
     return 64;
 }

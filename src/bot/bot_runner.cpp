@@ -44,6 +44,7 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     connect(&talker_, &tcpTalker::connectFailed, this, &Runner::OnConnectFailed);
     connect(&talker_, &tcpTalker::dataSent, this,
             [this](int, const QByteArray& frame) { NoteSent(frame.toStdString()); });
+    searchPool_.setMaxThreadCount(1);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
     if (!options_.trace.empty()) {
@@ -53,6 +54,8 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
 }
 
 Runner::~Runner() {
+    cancelSearch_ = true;
+    searchPool_.waitForDone();
     talker_.disconnect(this);
 }
 
@@ -93,6 +96,7 @@ void Runner::Start() {
 
 void Runner::OnConnectionRequest(int index, long requestId) {
     if (finished_) return;
+    ++generation_;
     game_.tcpTalker_ConnectionRequest(index, requestId);
     AfterEvent();
 }
@@ -117,6 +121,7 @@ void Runner::OnData(int index, const QByteArray& data) {
                 messages_.emplace_back(Role() == kServer ? "client" : "server", body);
             }
         }
+        ++generation_;
         game_.tcpTalker_DataArrival(index, piece);
         AfterEvent();
     }
@@ -124,19 +129,64 @@ void Runner::OnData(int index, const QByteArray& data) {
 
 void Runner::OnPeerClosed(int index) {
     if (finished_) return;
+    ++generation_;
     game_.tcpTalker_Close(index);
     AfterEvent();
 }
 
 void Runner::OnConnectFailed(int index) {
     if (finished_) return;
+    ++generation_;
     game_.tcpTalker_ConnectFailed(index);
     AfterEvent();
 }
 
 void Runner::OnMoveDue() {
     if (finished_) return;
-    const std::optional<Move> move = player_.Choose(game_);
+    if (options_.level != Level::Strong) {
+        Play(player_.Choose(game_));
+    } else if (searched_) {
+        const std::optional<Move> move = *searched_;
+        searched_.reset();
+        if (searchedAt_ == generation_) {
+            Play(move);
+        } else {
+            AfterEvent();  // something arrived since the answer: search the new position
+        }
+    }
+    // Otherwise the search is still on its minimum of deals; its answer plays the move.
+}
+
+void Runner::StartSearch() {
+    searching_ = true;
+    searched_.reset();
+    const auto start = SearchBudget::Clock::now();
+    SearchBudget budget = ThinkBudget(options_.thinkMs, options_.samples, options_.threads, start);
+    budget.cancel = &cancelSearch_;
+    player_.SetBudget(budget);
+    const long generation = generation_;
+    searchPool_.start([this, generation, view = player_.Observe(game_)] {
+        std::optional<Move> move = player_.Choose(view);
+        QMetaObject::invokeMethod(
+            this, [this, generation, move] { OnSearched(generation, move); }, Qt::QueuedConnection);
+    });
+}
+
+void Runner::OnSearched(long generation, std::optional<Move> move) {
+    searching_ = false;
+    if (finished_) return;
+    if (generation != generation_) {
+        // The game moved on while the search ran (a chat line at least): search again.
+        moveTimer_.stop();
+        AfterEvent();
+        return;
+    }
+    searched_ = move;
+    searchedAt_ = generation;
+    if (!moveTimer_.isActive()) OnMoveDue();
+}
+
+void Runner::Play(const std::optional<Move>& move) {
     if (!move) {
         const View v = View::Of(game_);
         if (v.ToDraw() || v.ToPlay()) {
@@ -153,6 +203,7 @@ void Runner::OnMoveDue() {
         return;
     }
     const int refusals = screen_.refusals;
+    ++generation_;
     Perform(game_, *move);
     if (screen_.refusals != refusals) Log("the refused move: " + Describe(*move));
     AfterEvent();
@@ -210,7 +261,9 @@ void Runner::AfterEvent() {
         turnMoves_ = 0;
         return;
     }
-    if (!moveTimer_.isActive()) moveTimer_.start(options_.thinkMs);
+    if (moveTimer_.isActive() || searching_ || searched_) return;
+    moveTimer_.start(options_.thinkMs);
+    if (options_.level == Level::Strong) StartSearch();
 }
 
 int Runner::Verdict() const {
@@ -225,6 +278,7 @@ void Runner::Finish(int code) {
     finished_ = true;
     exitCode_ = code;
     moveTimer_.stop();
+    cancelSearch_ = true;
     WriteTrace();
     if (trace_.is_open()) trace_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");

@@ -4,8 +4,11 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -43,6 +46,11 @@ private:
     void OnPeerClosed(int index);
     void OnConnectFailed(int index);
     void OnMoveDue();
+    // The strong level searches on a worker while the event loop goes on; the move comes
+    // back as a queued call, and is dropped if anything happened to the game meanwhile.
+    void StartSearch();
+    void OnSearched(long generation, std::optional<Move> move);
+    void Play(const std::optional<Move>& move);
 
     void NoteSent(const std::string& frame);
     void NoteResult(const std::string& text);
@@ -61,6 +69,12 @@ private:
     Game game_{screen_, talker_};
     Player player_;
     QTimer moveTimer_;
+    QThreadPool searchPool_;
+    std::atomic<bool> cancelSearch_{false};
+    bool searching_ = false;
+    std::optional<std::optional<Move>> searched_;  // the finished search's answer
+    long searchedAt_ = 0;                          // the generation it answers
+    long generation_ = 0;                          // counts the events that change the game
     std::ofstream trace_;
 
     std::vector<std::pair<std::string, std::string>> messages_;  // sender, body; this event

@@ -149,7 +149,8 @@ std::uint64_t WorldSeed(std::uint64_t seed, int world) {
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
                          SearchBudget::Clock::time_point start) {
     SearchBudget b;
-    b.threads = threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    b.threads =
+        threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     if (worlds > 0) {
         b.minWorlds = b.maxWorlds = worlds;
     } else if (thinkMs <= 0) {
@@ -163,8 +164,8 @@ SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
     return b;
 }
 
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget,
-                               std::uint64_t seed, SearchStats* stats) {
+std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
+                               SearchStats* stats) {
     const auto start = SearchBudget::Clock::now();
     const View visible = v.Visible();
     std::vector<Move> moves = v.ToDraw()   ? LegalDraws(visible)
@@ -232,8 +233,7 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget,
     if (stats) {
         stats->worlds = n;
         stats->playouts = static_cast<long>(n) * static_cast<long>(moves.size());
-        stats->seconds =
-            std::chrono::duration<double>(SearchBudget::Clock::now() - start).count();
+        stats->seconds = std::chrono::duration<double>(SearchBudget::Clock::now() - start).count();
     }
     return moves[best];
 }

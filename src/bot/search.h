@@ -40,7 +40,8 @@ struct SearchStats {
 // those. `threads` 0: one per core.
 constexpr int kMinWorlds = 32;
 constexpr int kMaxWorlds = 1'000'000;
-SearchBudget ThinkBudget(int thinkMs, int worlds, int threads, SearchBudget::Clock::time_point start);
+SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
+                         SearchBudget::Clock::time_point start);
 
 // What a playout is worth to this side: the difference of the two round results, and the
 // game's end when the round takes a total to 500.
@@ -49,7 +50,7 @@ constexpr int kGameWon = 200;
 // The move, with the same result for the same seed and number of worlds whatever the number
 // of threads. Falls back to the default level when the view does not add up (which only a
 // hostile peer's messages can bring about); none when it is not this side's move.
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget,
-                               std::uint64_t seed, SearchStats* stats = nullptr);
+std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
+                               SearchStats* stats = nullptr);
 
 }  // namespace parlino::bot

@@ -375,14 +375,14 @@ std::optional<Move> ChoosePlay(const View& v) {
     return search.Uses()[static_cast<std::size_t>(plan.uses.front())].move;
 }
 
-std::optional<Move> Player::Choose(const Game& g) {
+PlayerView Player::Observe(const Game& g) {
     // A new round starts with a full stack again; what was seen before it is of no use.
     if (g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_) discarded_ = 0;
     round_ = g.State().GamesPlayed;
     stackCount_ = g.State().StackCount;
     const PlayerView view = PlayerView::Of(g, discarded_);
     discarded_ = view.discarded;
-    return Choose(view);
+    return view;
 }
 
 std::optional<Move> Player::Choose(const PlayerView& view) {

@@ -21,8 +21,11 @@ public:
 
     // The next move in this position; none when it is not this side's move. The choice sees
     // only what a player at the window sees: the game is turned into a PlayerView first.
-    std::optional<Move> Choose(const Game& g);
+    std::optional<Move> Choose(const Game& g) { return Choose(Observe(g)); }
     std::optional<Move> Choose(const PlayerView& view);
+    // The view of the game, remembering the up-pile cards seen this round; Choose(view) may
+    // then run on another thread while the game goes on.
+    PlayerView Observe(const Game& g);
 
     Level GetLevel() const { return level_; }
     void SetBudget(const SearchBudget& budget) { budget_ = budget; }

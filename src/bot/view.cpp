@@ -77,8 +77,8 @@ std::vector<Integer> PlayerView::Unseen() const {
 }
 
 bool PlayerView::Consistent() const {
-    const long hidden = static_cast<long>(st.StackCount) + st.RemoteCount -
-                        static_cast<long>(theirKnown.size());
+    const long hidden =
+        static_cast<long>(st.StackCount) + st.RemoteCount - static_cast<long>(theirKnown.size());
     return st.StackCount >= 0 && st.RemoteCount >= static_cast<long>(theirKnown.size()) &&
            hidden == static_cast<long>(Unseen().size());
 }
