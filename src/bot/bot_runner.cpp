@@ -18,11 +18,6 @@ std::uint64_t PlayerSeed(const Options& o) {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QObject* parent)
@@ -34,7 +29,8 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     if (options_.seed) game_.SetRandomSource(std::make_unique<ClockRandom>(*options_.seed));
     game_.SetPauseMilliseconds(0);
     screen_.onLog = [this](const std::string& line) { Log(line); };
-    screen_.onResult = [this](const std::string& text) { NoteResult(text); };
+    screen_.onRound = [this](const RoundSummary& r) { NoteRound(r); };
+    screen_.onGameOver = [this](const GameResult& r) { NoteGameOver(r); };
     // The game is driven from the talker's signals rather than by the talker itself, so every
     // event can be followed by the trace and the next move.
     talker_.SetGame(nullptr);
@@ -215,20 +211,16 @@ void Runner::NoteSent(const std::string& frame) {
                            frame.substr(1, frame.size() - 2));
 }
 
-void Runner::NoteResult(const std::string& text) {
-    const TableState& st = game_.State();
-    if (EndsWith(text, "that round")) {
-        out_ << "game " << gamesDone_ + 1 << " round " << st.GamesPlayed << ": you "
-             << st.LocalScore - totals_[0] << " (total " << st.LocalScore << "), opponent "
-             << st.RemoteScore - totals_[1] << " (total " << st.RemoteScore << ")" << std::endl;
-        totals_[0] = st.LocalScore;
-        totals_[1] = st.RemoteScore;
-    } else if (text == "You Won the Game!" || text == "You Lost the Game!") {
-        ++gamesDone_;
-        out_ << "game " << gamesDone_ << " over: you " << (text[4] == 'W' ? "won" : "lost") << ", "
-             << st.LocalScore << " to " << st.RemoteScore << std::endl;
-        totals_[0] = totals_[1] = 0;
-    }
+void Runner::NoteRound(const RoundSummary& r) {
+    out_ << "game " << gamesDone_ + 1 << " round " << game_.State().GamesPlayed << ": you "
+         << r.local.result << " (total " << r.local.total << "), opponent " << r.remote.result
+         << " (total " << r.remote.total << ")" << std::endl;
+}
+
+void Runner::NoteGameOver(const GameResult& r) {
+    ++gamesDone_;
+    out_ << "game " << gamesDone_ << " over: you " << (r.won ? "won" : "lost") << ", "
+         << r.localTotal << " to " << r.remoteTotal << std::endl;
 }
 
 void Runner::WriteTrace() {

@@ -53,7 +53,8 @@ private:
     void Play(const std::optional<Move>& move);
 
     void NoteSent(const std::string& frame);
-    void NoteResult(const std::string& text);
+    void NoteRound(const RoundSummary& r);
+    void NoteGameOver(const GameResult& r);
     void AfterEvent();
     void WriteTrace();
     int Verdict() const;
@@ -81,7 +82,6 @@ private:
     std::string received_;                                       // an incomplete frame
     long sequence_ = 0;
     int gamesDone_ = 0;
-    int totals_[2] = {0, 0};  // this side, the opponent, before the round now settled
     int turnMoves_ = 0;
     bool stuck_ = false;
     bool listenFailed_ = false;

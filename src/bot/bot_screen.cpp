@@ -1,31 +1,39 @@
 #include "bot/bot_screen.h"
 
+#include "errors/report.h"
+#include "game/texts.h"
+
 namespace parlino::bot {
 
-const char* const kPeerGone = "Your opponent just disappeared. Sorry.";
-const char* const kUnableToConnect = "Unable to Connect.";
-
-int BotScreen::MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon) {
-    if (title == "Program Error") {
-        ++errors;
-        Log(text);
-        return kAnswerYes;  // carry on, as a player who wants to finish the game would
-    }
-    if (buttons == Buttons::YesNo) return kAnswerYes;  // discard and quit confirmations
-    if (text == kPeerGone) {
-        peerGone = true;
-        Log(text);
-    } else if (text == kUnableToConnect) {
+int BotScreen::MsgBox(const std::string& message, Buttons buttons, const std::string&, Icon) {
+    // Error reports (counted as they are told) and the discard and quit confirmations.
+    if (buttons == Buttons::YesNo) return kAnswerYes;
+    // Once the peer is gone the box only says so; it refuses no move.
+    if (peerGone) return kAnswerOk;
+    // The two boxes that are no refusal have no typed call; they are told apart by their text.
+    if (message == text::kUnableToConnect) {
         connectFailed = true;
-        Log(text);
-    } else if (text == "Server's version is too old") {
+        Log(message);
+    } else if (message == text::kServerTooOld) {
         ++errors;
-        Log(text);
+        Log(message);
     } else {
         ++refusals;
-        Log("refused: " + text);
+        Log("refused: " + message);
     }
     return kAnswerOk;
+}
+
+void BotScreen::OnErrorReported(const ErrorReport& report) {
+    ++errors;
+    // Carry on, as a player who wants to finish the game would: the box is answered Yes.
+    Log(ReportText(report.procedure, report.number, report.description));
+}
+
+void BotScreen::OnPeerGone() {
+    if (peerGone) return;
+    peerGone = true;
+    Log(text::kPeerGone);
 }
 
 void BotScreen::Unload() {

@@ -1,6 +1,6 @@
 // The computer opponent's Screen: no window. It answers Yes to every confirmation, counts
 // refusals (a refused move is a fault of the bot), passes error reports and the end of the
-// connection on as text, and tells its owner when a round or a game is over.
+// connection on as log lines, and tells its owner when a round or a game is over.
 #pragma once
 
 #include <functional>
@@ -10,16 +10,14 @@
 
 namespace parlino::bot {
 
-extern const char* const kPeerGone;
-extern const char* const kUnableToConnect;
-
 class BotScreen : public SilentScreen {
 public:
     std::string host = "127.0.0.1";  // what the address box is answered with
 
-    std::function<void(const std::string&)> onLog;     // a line for standard error
-    std::function<void(const std::string&)> onResult;  // the result window's text
-    std::function<void()> onEnd;                       // the program is to end
+    std::function<void(const std::string&)> onLog;      // a line for standard error
+    std::function<void(const RoundSummary&)> onRound;   // a round was settled
+    std::function<void(const GameResult&)> onGameOver;  // a game ended
+    std::function<void()> onEnd;                        // the program is to end
 
     int errors = 0;    // run-time errors the core reported
     int refusals = 0;  // moves the rules refused
@@ -35,9 +33,14 @@ public:
     }
     // The bot's own think time already lets a person follow, so the core's pauses (which
     // the silent screen skips) need no stand-in.
-    void ShowResult(const std::string& text) override {
-        if (onResult) onResult(text);
+    void OnRoundSettled(const RoundSummary& summary) override {
+        if (onRound) onRound(summary);
     }
+    void OnGameOver(const GameResult& result) override {
+        if (onGameOver) onGameOver(result);
+    }
+    void OnErrorReported(const ErrorReport& report) override;
+    void OnPeerGone() override;
     void Unload() override;
     void EndProgram() override;
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/encoding.h"
+
 namespace parlino::bot {
 
 namespace {
@@ -39,7 +41,7 @@ std::string NormalisedState(const Game& g) {
     s += "|table:";
     for (Integer tag : g.Melds().Tags) s += std::to_string(tag) + ",";
     s += "|points:";
-    for (int c = 1; c <= 52; ++c) s += std::to_string(sign * st.MeldPoints[c]) + ",";
+    for (int c = 1; c <= kNumCards; ++c) s += std::to_string(sign * st.MeldPoints[c]) + ",";
     const Integer serverScore = server ? st.LocalScore : st.RemoteScore;
     const Integer clientScore = server ? st.RemoteScore : st.LocalScore;
     s += "|scores:" + std::to_string(serverScore) + "," + std::to_string(clientScore);

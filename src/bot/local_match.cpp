@@ -7,11 +7,9 @@ namespace parlino::bot {
 LocalMatch::LocalMatch(Level server, Level client, std::uint64_t seed)
     : server_(1, server, seed * 2 + 1), client_(0, client, seed * 2 + 2) {
     server_.game.SetRandomSource(std::make_unique<ClockRandom>(seed));
-    server_.screen.onResult = [this](const std::string& text) {
-        if (text == "You Won the Game!") ++result_.serverWins;
-        if (text == "You Lost the Game!") ++result_.clientWins;
-        if (text.size() > 10 && text.compare(text.size() - 10, 10, "that round") == 0)
-            ++result_.rounds;
+    server_.screen.onRound = [this](const RoundSummary&) { ++result_.rounds; };
+    server_.screen.onGameOver = [this](const GameResult& r) {
+        ++(r.won ? result_.serverWins : result_.clientWins);
     };
 }
 

@@ -4,30 +4,14 @@
 
 #include "game/cards.h"
 #include "game/melds.h"
+#include "game/rules.h"
 
 namespace parlino::bot {
 
 namespace {
 
-// A run's places in a suit: 0 is the Ace below the Two, 1..12 the Two to the King, 13 the Ace
-// above the King.
-constexpr int kPlaces = 14;
-
-Integer CardAt(int suit, int place) {
-    return static_cast<Integer>((suit - 1) * 13 + (place == 13 ? 1 : place + 1));
-}
-
 bool Holds(const std::vector<Integer>& cards, Integer c) {
     return std::find(cards.begin(), cards.end(), c) != cards.end();
-}
-
-bool IsMeld(MeldCards cards) {
-    SortMeld(cards);
-    return ValidMeld(cards);
-}
-
-bool Admits(const std::vector<Integer>& cards, Integer mustMeld) {
-    return mustMeld == 0 || Holds(cards, mustMeld);
 }
 
 // Every non-empty subset of `cards` with at most `most` members.
@@ -91,8 +75,7 @@ std::vector<Move> LegalDraws(const View& v) {
     const int top = v.st.UpPileCount - 1;
     for (int i = 0; i <= top; ++i) {
         const Integer card = v.st.UpPile[i];
-        if (i == top ||
-            (CheckMeld(v.st, v.table, card) && CanLayDownAfterTake(v.st, v.table, card))) {
+        if (i == top || rules::MayTakeFromBelow(v.st, v.table, card)) {
             moves.push_back({Move::Kind::TakeUp, i, {}});
         }
     }
@@ -102,8 +85,7 @@ std::vector<Move> LegalDraws(const View& v) {
 std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) {
     std::vector<Move> moves;
     auto add = [&](std::vector<Integer> cards) {
-        if (cards.size() < 3 || !Admits(cards, mustMeld) || !IsMeld({cards.begin(), cards.end()}))
-            return;
+        if (rules::MayLayDown(cards, mustMeld, false, {}) != rules::LayDownRefusal::None) return;
         // The Ace to the King is found twice, once from each end of the suit.
         std::sort(cards.begin(), cards.end());
         for (const Move& m : moves) {
@@ -111,15 +93,15 @@ std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) 
         }
         moves.push_back({Move::Kind::Meld, -1, cards});
     };
-    for (int value = 1; value <= 13; ++value) {
-        for (const auto& pick : Subsets(OfValue(hand, value), 4)) add(pick);
+    for (int value = kAce; value <= kKing; ++value) {
+        for (const auto& pick : Subsets(OfValue(hand, value), kNumSuits)) add(pick);
     }
-    for (int suit = 1; suit <= 4; ++suit) {
-        for (int lo = 0; lo < kPlaces; ++lo) {
+    for (int suit = kSpades; suit <= kHearts; ++suit) {
+        for (int lo = 0; lo < kRunPlaces; ++lo) {
             std::vector<Integer> run;
-            for (int hi = lo; hi < kPlaces && Holds(hand, CardAt(suit, hi)); ++hi) {
-                if (lo == 0 && hi == 13) break;  // the Ace cannot be both ends
-                run.push_back(CardAt(suit, hi));
+            for (int hi = lo; hi < kRunPlaces && Holds(hand, RunPlaceCard(suit, hi)); ++hi) {
+                if (lo == 0 && hi == kAceHighPlace) break;  // the Ace cannot be both ends
+                run.push_back(RunPlaceCard(suit, hi));
                 if (run.size() >= 3) add(run);
             }
         }
@@ -134,43 +116,42 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
         const MeldCards column = ColumnCards(table, col);
         if (column.empty()) continue;
         auto add = [&](const std::vector<Integer>& cards) {
-            if (cards.empty() || !Admits(cards, mustMeld)) return;
-            MeldCards all(column.begin(), column.end());
-            all.insert(all.end(), cards.begin(), cards.end());
-            if (IsMeld(all)) moves.push_back({Move::Kind::LayOff, col, cards});
+            if (rules::MayLayDown(cards, mustMeld, true, column) == rules::LayDownRefusal::None)
+                moves.push_back({Move::Kind::LayOff, col, cards});
         };
         const int value = GetCardValue(column.front());
         const bool isSet = std::all_of(column.begin(), column.end(),
                                        [&](Integer c) { return GetCardValue(c) == value; });
         if (isSet) {
-            if (column.size() < 4) {
-                for (const auto& pick : Subsets(OfValue(hand, value), 4 - column.size())) add(pick);
+            if (column.size() < kNumSuits) {
+                for (const auto& pick : Subsets(OfValue(hand, value), kNumSuits - column.size()))
+                    add(pick);
             }
             continue;
         }
         // A run grows at either end, or at both at once.
         const int suit = GetCardSuit(column.front());
         const bool hasKing = std::any_of(column.begin(), column.end(),
-                                         [](Integer c) { return GetCardValue(c) == 13; });
-        int lo = kPlaces, hi = -1;
+                                         [](Integer c) { return GetCardValue(c) == kKing; });
+        int lo = kRunPlaces, hi = -1;
         for (Integer c : column) {
             const int v = GetCardValue(c);
-            const int place = v == 1 ? (hasKing ? 13 : 0) : v - 1;
+            const int place = v == kAce ? (hasKing ? kAceHighPlace : 0) : v - 1;
             lo = std::min(lo, place);
             hi = std::max(hi, place);
         }
         std::vector<Integer> below;  // nearest first
         for (int lower = lo; lower >= 0; --lower) {
             if (lower < lo) {
-                if (!Holds(hand, CardAt(suit, lower))) break;
-                below.push_back(CardAt(suit, lower));
+                if (!Holds(hand, RunPlaceCard(suit, lower))) break;
+                below.push_back(RunPlaceCard(suit, lower));
             }
             std::vector<Integer> cards = below;
-            for (int upper = hi; upper < kPlaces; ++upper) {
+            for (int upper = hi; upper < kRunPlaces; ++upper) {
                 if (upper > hi) {
-                    if (lower == 0 && upper == 13) break;
-                    if (!Holds(hand, CardAt(suit, upper))) break;
-                    cards.push_back(CardAt(suit, upper));
+                    if (lower == 0 && upper == kAceHighPlace) break;
+                    if (!Holds(hand, RunPlaceCard(suit, upper))) break;
+                    cards.push_back(RunPlaceCard(suit, upper));
                 }
                 add(cards);
             }
@@ -180,9 +161,7 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
 }
 
 bool DiscardAllowed(const TableState& st, const MeldTable& table, Integer card) {
-    if (st.MustMeldCard != 0) return false;
-    if (st.NoDiscardCard == card && st.NoDiscardCard > 0 && st.LocalCount != 1) return false;
-    return !(st.LocalCount == 1 && CheckMeld(st, table, card));
+    return rules::MayDiscard(st, table, card) == rules::DiscardRefusal::None;
 }
 
 std::vector<Move> LegalPlays(const View& v) {
@@ -198,13 +177,6 @@ std::vector<Move> LegalPlays(const View& v) {
 }
 
 namespace {
-
-int PositionOf(const Game& g, Integer card) {
-    for (int i = 0; i < g.State().LocalCount; ++i) {
-        if (g.State().LocalHand[i] == card) return i;
-    }
-    return -1;
-}
 
 // Takes away a selection left behind by a refused meld, so the next one starts clean.
 void ClearSelection(Game& g) {
@@ -229,7 +201,7 @@ void Perform(Game& g, const Move& move) {
         case Move::Kind::LayOff:
             ClearSelection(g);
             for (Integer c : move.cards) {
-                const int at = PositionOf(g, c);
+                const int at = rules::FindInHand(g.State(), Side::Local, c);
                 if (at >= 0) g.imgLocal_MouseDown(at, 1);
             }
             if (move.kind == Move::Kind::Meld) {
@@ -241,7 +213,7 @@ void Perform(Game& g, const Move& move) {
             return;
         case Move::Kind::Discard:
             if (!move.cards.empty()) {
-                const int at = PositionOf(g, move.cards.front());
+                const int at = rules::FindInHand(g.State(), Side::Local, move.cards.front());
                 if (at >= 0) g.imgLocal_MouseDown(at, 2);
             }
             return;

@@ -12,6 +12,7 @@
 
 #include "game/cards.h"
 #include "game/melds.h"
+#include "game/rules.h"
 
 namespace parlino::bot {
 
@@ -20,27 +21,48 @@ namespace {
 // Where a card is, as far as this side can see.
 enum class Seen : std::uint8_t { Unseen, Mine, Table, UpPile, TheirsKnown };
 
-// Card codes 1..52: the suit (1..4) and the value (1 Ace .. 13 King), and a set of cards as
-// one bit per code.
-int SuitOf(Integer c) {
-    return (c - 1) / 13 + 1;
-}
-int ValueOf(Integer c) {
-    return (c - 1) % 13 + 1;
-}
+// A set of cards as one bit per code.
 using Cards = std::uint64_t;
 Cards Bit(Integer c) {
-    return c >= 1 && c <= 52 ? Cards{1} << c : 0;
+    return c >= 1 && c <= kNumCards ? Cards{1} << c : 0;
 }
 
-// A run's place of a card in its suit; the Ace has two (0 below the Two, 13 above the King).
-Integer CardAt(int suit, int place) {
-    if (place < 0 || place > 13) return 0;
-    return static_cast<Integer>((suit - 1) * 13 + (place == 13 ? 1 : place + 1));
-}
+// The tuning of the default level, each figure with its reason. They were set by playing the
+// default level against itself and the random level; the strength test holds them to it.
+// A card nobody has seen can still come; one on the up pile only if someone takes it down to it.
+constexpr double kUnseenChance = 1.0;
+constexpr double kUpPileChance = 0.4;
+// Early on a kept card is a small worry; by the time the stack is gone it is a sure cost.
+constexpr double kDeadweightEarly = 0.35;
+constexpr double kDeadweightLate = 1.0;
+// An opponent about to go out makes every card held nearly a sure cost.
+constexpr double kDeadweightOpponentOut = 0.85;
+constexpr int kOpponentNearlyOut = 2;
+// Promise is worth its full weight while 20 cards remain to be drawn, never less than this.
+constexpr double kStackForFullPromise = 20.0;
+constexpr double kLeastPromise = 0.15;
+// Going out takes the opponent's hand points away from him: about six per card, plus the end.
+constexpr double kGoOutPerOpponentCard = 6.0;
+constexpr double kGoOutBase = 10.0;
+// Floating is going out without ending the round: worth less by the turn it gives away.
+constexpr double kFloatingBelowGoOut = 8.0;
+// A pair waiting for a third, a run waiting for an end, a run with a gap, and a set made.
+constexpr double kPromiseSet = 8.0;
+constexpr double kPromisePair = 5.0;
+constexpr double kPromiseRunEnd = 5.0;
+constexpr double kPromiseGap = 3.0;
+// Two chances in three of the missing cards coming make a partial meld worth its promise.
+constexpr double kChancesForFullPromise = 1.5;
+// A discard that fits the table gives the opponent a good part of its points.
+constexpr double kGiftFitsTable = 0.6;
+// A discard next to what the opponent is known to hold: of its value (a set) or suit (a run).
+constexpr double kGiftSameValue = 3.0;
+constexpr double kGiftNearInSuit = 2.0;
+// Drawing from the stack is worth a little for the card to come, unseen.
+constexpr double kUnknownDrawBonus = 2.0;
 
 struct Outlook {
-    std::array<Seen, 53> where{};
+    std::array<Seen, kNumCards + 1> where{};
     double deadweight = 0.5;      // how much a card left in the hand is feared to cost
     double potential = 1.0;       // how much a card's chances of joining a meld are still worth
     double goOut = 10;            // ending the round now, with the opponent's cards still held
@@ -48,12 +70,12 @@ struct Outlook {
     std::vector<Integer> theirs;  // cards the opponent took from the up pile and still holds
 
     double Available(Integer c) const {
-        if (c < 1 || c > 52) return 0;
+        if (c < 1 || c > kNumCards) return 0;
         switch (where[static_cast<std::size_t>(c)]) {
             case Seen::Unseen:
-                return 1.0;
+                return kUnseenChance;
             case Seen::UpPile:
-                return 0.4;
+                return kUpPileChance;
             default:
                 return 0.0;
         }
@@ -73,17 +95,19 @@ Outlook Look(const TableState& st, const MeldTable& table) {
     for (int i = 0; i < st.UpPileCount; ++i) mark(st.UpPile[i], Seen::UpPile);
     for (int i = 0; i < st.KnownCount; ++i) {
         const Integer c = st.KnownCards[i];
-        if (c >= 1 && c <= 52 && o.where[c] == Seen::Unseen) {
+        if (c >= 1 && c <= kNumCards && o.where[c] == Seen::Unseen) {
             o.where[c] = Seen::TheirsKnown;
             o.theirs.push_back(c);
         }
     }
-    const double stackShare = std::clamp(st.StackCount / 37.0, 0.0, 1.0);
-    o.deadweight = 0.35 + 0.65 * (1.0 - stackShare);
-    if (st.RemoteCount <= 2 || st.RemoteFloating != 0) o.deadweight = std::max(o.deadweight, 0.85);
-    o.potential = std::clamp(st.StackCount / 20.0, 0.15, 1.0);
-    o.goOut = 6.0 * st.RemoteCount + 10.0;
-    o.floating = o.goOut - 8.0;
+    const double stackShare =
+        std::clamp(st.StackCount / static_cast<double>(kStackAfterDeal), 0.0, 1.0);
+    o.deadweight = kDeadweightEarly + (kDeadweightLate - kDeadweightEarly) * (1.0 - stackShare);
+    if (st.RemoteCount <= kOpponentNearlyOut || st.RemoteFloating != 0)
+        o.deadweight = std::max(o.deadweight, kDeadweightOpponentOut);
+    o.potential = std::clamp(st.StackCount / kStackForFullPromise, kLeastPromise, 1.0);
+    o.goOut = kGoOutPerOpponentCard * st.RemoteCount + kGoOutBase;
+    o.floating = o.goOut - kFloatingBelowGoOut;
     return o;
 }
 
@@ -91,12 +115,12 @@ Outlook Look(const TableState& st, const MeldTable& table) {
 // neighbours, as long as the missing cards can still come.
 double Promise(Cards kept, Integer c, const Outlook& o) {
     auto holds = [&](Integer x) { return (kept & Bit(x)) != 0; };
-    const int value = ValueOf(c);
-    const int suit = SuitOf(c);
+    const int value = GetCardValue(c);
+    const int suit = GetCardSuit(c);
     int partners = 0;
     double missing = 0;
-    for (int s = 1; s <= 4; ++s) {
-        const Integer x = static_cast<Integer>((s - 1) * 13 + value);
+    for (int s = kSpades; s <= kHearts; ++s) {
+        const Integer x = CardCode(s, value);
         if (x == c) continue;
         if (holds(x)) {
             ++partners;
@@ -104,18 +128,21 @@ double Promise(Cards kept, Integer c, const Outlook& o) {
             missing += o.Available(x);
         }
     }
-    double best = partners >= 2 ? 8.0 : partners == 1 ? 5.0 * std::min(1.0, missing / 1.5) : 0.0;
-    const int places[2] = {value - 1, value == 1 ? 13 : -1};
+    double best = partners >= 2   ? kPromiseSet
+                  : partners == 1 ? kPromisePair * std::min(1.0, missing / kChancesForFullPromise)
+                                  : 0.0;
+    const int places[2] = {value - 1, value == kAce ? kAceHighPlace : -1};
     for (int p : places) {
         if (p < 0) continue;
         for (int d : {-1, 1}) {
-            if (holds(CardAt(suit, p + d))) {
-                const double ends =
-                    o.Available(CardAt(suit, p - d)) + o.Available(CardAt(suit, p + 2 * d));
-                best = std::max(best, 5.0 * std::min(1.0, ends / 1.5));
+            if (holds(RunPlaceCard(suit, p + d))) {
+                const double ends = o.Available(RunPlaceCard(suit, p - d)) +
+                                    o.Available(RunPlaceCard(suit, p + 2 * d));
+                best =
+                    std::max(best, kPromiseRunEnd * std::min(1.0, ends / kChancesForFullPromise));
             }
-            if (holds(CardAt(suit, p + 2 * d))) {
-                best = std::max(best, 3.0 * o.Available(CardAt(suit, p + d)));
+            if (holds(RunPlaceCard(suit, p + 2 * d))) {
+                best = std::max(best, kPromiseGap * o.Available(RunPlaceCard(suit, p + d)));
             }
         }
     }
@@ -135,11 +162,11 @@ double Keep(Cards kept, const Outlook& o) {
 // What the discard may give the opponent.
 double GiftOf(Integer d, const MeldTable& table, const Outlook& o) {
     double gift = 0;
-    if (!LayOffsFrom({d}, table, 0).empty()) gift += 0.6 * MeldValue(d, false);
+    if (!LayOffsFrom({d}, table, 0).empty()) gift += kGiftFitsTable * MeldValue(d, false);
     for (Integer x : o.theirs) {
-        if (ValueOf(x) == ValueOf(d)) gift += 3;
-        const int gap = std::abs(ValueOf(x) - ValueOf(d));
-        if (SuitOf(x) == SuitOf(d) && gap >= 1 && gap <= 2) gift += 2;
+        if (GetCardValue(x) == GetCardValue(d)) gift += kGiftSameValue;
+        const int gap = std::abs(GetCardValue(x) - GetCardValue(d));
+        if (GetCardSuit(x) == GetCardSuit(d) && gap >= 1 && gap <= 2) gift += kGiftNearInSuit;
     }
     return gift;
 }
@@ -150,37 +177,29 @@ struct Use {
     double points = 0;
 };
 
-// The points the laid cards earn: for a lay-off only the new cards, with a low Ace when the
-// whole meld holds a Two.
-double PointsOf(const Move& m, const MeldTable& table) {
-    std::vector<Integer> all = m.cards;
+// The whole meld a move makes: its cards with, for a lay-off, the column's.
+MeldCards WholeMeld(const Move& m, const MeldTable& table) {
+    MeldCards whole(m.cards.begin(), m.cards.end());
     if (m.kind == Move::Kind::LayOff) {
-        for (Integer c : ColumnCards(table, m.index)) all.push_back(c);
+        for (Integer c : ColumnCards(table, m.index)) whole.push_back(c);
     }
-    const bool two = std::any_of(all.begin(), all.end(), [](Integer c) { return ValueOf(c) == 2; });
-    double points = 0;
-    for (Integer c : m.cards) points += MeldValue(c, two);
-    return points;
+    SortMeld(whole);
+    return whole;
+}
+
+// The points the laid cards earn: for a lay-off only the new cards.
+double PointsOf(const Move& m, const MeldTable& table) {
+    return rules::LayDownPoints(WholeMeld(m, table), m.cards);
 }
 
 // The table once the plan's melds and lay-offs are on it.
 MeldTable AfterUses(const MeldTable& table, const std::vector<const Use*>& uses) {
     MeldTable t = table;
     for (const Use* u : uses) {
-        MeldCards cards(u->move.cards.begin(), u->move.cards.end());
-        int col = u->move.index;
-        if (u->move.kind == Move::Kind::Meld) {
-            col = t.ImageCount() == 1 ? 0 : t.ImageCount() / kMeldRows;
-            t.Tags.resize(static_cast<std::size_t>((col + 1) * kMeldRows), 0);
-        } else {
-            for (Integer c : ColumnCards(t, col)) cards.push_back(c);
-        }
-        SortMeld(cards);
-        for (int r = 0; r < kMeldRows; ++r) {
-            const long slot = static_cast<long>(col) * kMeldRows + r;
-            t.Tag(slot) =
-                r < static_cast<int>(cards.size()) ? cards[static_cast<std::size_t>(r)] : 0;
-        }
+        const MeldCards whole = WholeMeld(u->move, t);
+        const int col =
+            u->move.kind == Move::Kind::Meld ? rules::AddMeldColumn(t, Side::Local) : u->move.index;
+        rules::PlaceMeld(t, col, whole);
     }
     return t;
 }
@@ -269,7 +288,9 @@ private:
         if ((used & must_) != must_) return;
         const Cards rest = hand_ & ~used;
         if (unknownDraw_) {
-            Consider(points + 2.0 + (rest == 0 ? outlook_.goOut : Keep(rest, outlook_)), chosen, 0);
+            Consider(
+                points + kUnknownDrawBonus + (rest == 0 ? outlook_.goOut : Keep(rest, outlook_)),
+                chosen, 0);
             return;
         }
         if (rest == 0) {
@@ -287,24 +308,27 @@ private:
         }
     }
 
-    // The discard rules, as they will stand once the plan is on the table.
+    // The discard rules, as they will stand once the plan is on the table (the card that
+    // must be melded is in it).
     bool Allowed(Cards rest, Integer d, const std::vector<int>& chosen) const {
-        if (rest != Bit(d)) return !(st_.NoDiscardCard > 0 && d == st_.NoDiscardCard);
-        TableState after = st_;
-        after.LocalHand.Fill(0);
-        after.LocalHand[0] = d;
-        after.LocalCount = 1;
-        after.MustMeldCard = 0;
-        std::vector<const Use*> laid;
-        for (int j : chosen) laid.push_back(&uses_[static_cast<std::size_t>(j)]);
-        return !CheckMeld(after, AfterUses(table_, laid), d);
+        const rules::DiscardFacts facts{0, st_.NoDiscardCard, std::popcount(rest)};
+        return rules::DiscardRule(d, facts, [&] {
+                   TableState after = st_;
+                   after.LocalHand.Fill(0);
+                   after.LocalHand[0] = d;
+                   after.LocalCount = 1;
+                   after.MustMeldCard = 0;
+                   std::vector<const Use*> laid;
+                   for (int j : chosen) laid.push_back(&uses_[static_cast<std::size_t>(j)]);
+                   return CheckMeld(after, AfterUses(table_, laid), d);
+               }) == rules::DiscardRefusal::None;
     }
 
     const TableState& st_;
     const MeldTable& table_;
     Cards hand_ = 0;
     Outlook outlook_;
-    std::array<double, 53> gift_{};
+    std::array<double, kNumCards + 1> gift_{};
     std::vector<Use> uses_;
     bool unknownDraw_ = false;
     Cards must_ = 0;
@@ -315,20 +339,7 @@ private:
 // The state as it would be after taking the up pile from position `index`.
 TableState AfterTake(const TableState& st, int index) {
     TableState after = st;
-    const int top = st.UpPileCount - 1;
-    const Integer card = st.UpPile[index];
-    for (int i = top; i >= index; --i) {
-        Push(after.LocalHand, after.LocalCount, st.UpPile[i]);
-        after.UpPile[i] = 0;
-        after.UpPileCount = static_cast<Integer>(after.UpPileCount - 1);
-    }
-    after.HasDrawn = 1;
-    if (index != top) {
-        after.MustMeldCard = card;
-        after.NoDiscardCard = 0;
-    } else {
-        after.NoDiscardCard = card;
-    }
+    rules::ApplyTake(after, Side::Local, index);
     return after;
 }
 

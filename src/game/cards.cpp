@@ -1,7 +1,5 @@
 #include "game/cards.h"
 
-#include <cmath>
-
 namespace parlino {
 
 namespace {
@@ -12,15 +10,6 @@ const char* const kValuePrefixes[] = {"Ace of ",  "Two of ",   "Three of ", "Fou
                                       "Jack of ", "Queen of ", "King of "};
 const char kValueChars[] = "A23456789TJQK";
 }  // namespace
-
-Integer GetCardSuit(Integer code) {
-    return ToInteger(std::floor((code - 1) / 13.0 + 1));
-}
-
-Integer GetCardValue(Integer code) {
-    const int r = code % 13;
-    return static_cast<Integer>(r == 0 ? 13 : r);
-}
 
 std::string GetCardName(Integer code, bool longForm) {
     if (code < 1 || code > kNumCards) return "??";
@@ -37,8 +26,8 @@ std::string nformat(long number) {
 
 Integer MeldValue(Integer code, bool lowAce) {
     const Integer v = GetCardValue(code);
-    if (v == 1) return lowAce ? 5 : 15;
-    return v >= 10 ? 10 : 5;
+    if (v == kAce) return lowAce ? kLowAcePoints : kAcePoints;
+    return v >= kTen ? kHighCardPoints : kLowCardPoints;
 }
 
 Integer HandValue(Integer code) {

@@ -5,15 +5,10 @@
 #include <string>
 
 #include "errors/runtime_error.h"
+#include "game/encoding.h"
 
 namespace parlino {
 
-constexpr int kNumCards = 52;
-constexpr int kCardBack = 62;    // picture number of the card back
-constexpr int kEmptyStack = 56;  // picture number of an empty stack
-
-Integer GetCardSuit(Integer code);   // 1 Spades, 2 Diamonds, 3 Clubs, 4 Hearts; 0 for code 0
-Integer GetCardValue(Integer code);  // 1 Ace .. 13 King; 13 for code 0
 std::string GetCardName(Integer code, bool longForm);
 std::string nformat(long number);
 

@@ -83,7 +83,8 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
         MeldCards meld = laid;
         meld.push_back(card);
         for (Integer c : pool) {
-            if (c != card && GetCardValue(c) == v && !Contains(meld, c) && meld.size() < 4) {
+            if (c != card && GetCardValue(c) == v && !Contains(meld, c) &&
+                meld.size() < kNumSuits) {
                 meld.push_back(c);
             }
         }
@@ -91,13 +92,13 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
     }
     // A run: a stretch of the suit, Ace low (position 0) or high (position 13), that holds the
     // card and every laid card and whose other cards all come from the pool.
-    for (int lo = 0; lo <= 13; ++lo) {
-        for (int hi = lo + 2; hi <= 13; ++hi) {
-            if (lo == 0 && hi == 13) continue;
+    for (int lo = 0; lo <= kAceHighPlace; ++lo) {
+        for (int hi = lo + 2; hi <= kAceHighPlace; ++hi) {
+            if (lo == 0 && hi == kAceHighPlace) continue;
             MeldCards meld;
             bool possible = true;
             for (int p = lo; p <= hi && possible; ++p) {
-                const Integer c = static_cast<Integer>((s - 1) * 13 + (p == 13 ? 1 : p + 1));
+                const Integer c = RunPlaceCard(s, p);
                 possible = Contains(laid, c) || Contains(pool, c);
                 meld.push_back(c);
             }
@@ -124,7 +125,7 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card) {
             allOneValue = allOneValue && GetCardValue(c) == GetCardValue(column.front());
             pool.push_back(c);
         }
-        if (pool.size() > 52) ThrowSubscript();
+        if (pool.size() > kNumCards) ThrowSubscript();
         if (PassSucceeds(pool, card, column.size() < 3, allOneValue)) return true;
     }
     return false;

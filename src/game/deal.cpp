@@ -4,6 +4,8 @@
 
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -12,9 +14,9 @@ void Game::ShuffleStack() {
         st_.Stack.Fill(0);
         bool placed[kNumCards] = {};
         ClearTable();
-        std::string text;
+        std::string order;
         random_->Reseed();
-        auto draw = [&] { return static_cast<int>(std::floor(random_->Next() * 52 + 1)); };
+        auto draw = [&] { return static_cast<int>(std::floor(random_->Next() * kNumCards + 1)); };
         int candidate = draw();
         for (int i = 0; i < kNumCards; ++i) {
             while (candidate < 1 || candidate > kNumCards || placed[candidate - 1]) {
@@ -22,10 +24,10 @@ void Game::ShuffleStack() {
             }
             placed[candidate - 1] = true;
             st_.Stack[i] = static_cast<Integer>(candidate);
-            text += nformat(candidate) + ",";
+            order += nformat(candidate) + ",";
             st_.MeldPoints[i + 1] = 0;
         }
-        TalkToRemote("s:" + text);
+        TalkToRemote(kDealBody + order);
         Deal(true);
     });
 }
@@ -35,18 +37,19 @@ void Game::ShuffleStack() {
 void Game::Deal(bool asServer) {
     screen_.SetStackPicture(kCardBack);
     st_.StackCount = kNumCards;
-    screen_.SetCardsLeft("Deck (" + std::to_string(st_.StackCount) + ")");
+    screen_.SetCardsLeft(text::kDeckCaption + std::to_string(st_.StackCount) +
+                         text::kDeckCaptionEnd);
     st_.LocalHand.Fill(0);
     st_.RemoteHand.Fill(0);
     st_.KnownCards.Fill(0);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kHandSize; ++i) {
         CardArray& first = asServer ? st_.LocalHand : st_.RemoteHand;
         CardArray& second = asServer ? st_.RemoteHand : st_.LocalHand;
         first[i] = GetTopCardFromStack();
         second[i] = GetTopCardFromStack();
     }
-    st_.LocalCount = 7;
-    st_.RemoteCount = 7;
+    st_.LocalCount = kHandSize;
+    st_.RemoteCount = kHandSize;
     st_.KnownCount = 0;
     SortHand();
     st_.UpPile[0] = GetTopCardFromStack();
@@ -73,16 +76,9 @@ void Game::ClearTable() {
     });
 }
 
-int Game::CreateMeldColumn() {
+int Game::CreateMeldColumn(Side owner) {
     int k = 0;
-    Guard("CreateMeldColumn", [&] {
-        const int count = melds_.ImageCount();
-        k = count == 1 ? 0 : static_cast<int>(std::lround(count / 13.0));
-        for (int i = 13 * k; i <= 13 * k + 12; ++i) {
-            if (i >= melds_.ImageCount()) melds_.Tags.push_back(0);
-            melds_.Tag(i) = 0;
-        }
-    });
+    Guard("CreateMeldColumn", [&] { k = rules::AddMeldColumn(melds_, owner); });
     return k;
 }
 

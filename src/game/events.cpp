@@ -5,6 +5,7 @@
 
 #include "errors/report.h"
 #include "game/game.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -29,12 +30,18 @@ void Game::RunPending() {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         switch (next.kind) {
-            case Pending::Data: tcpTalker_DataArrival(next.index, next.data); break;
-            case Pending::Close: tcpTalker_Close(next.index); break;
+            case Pending::Data:
+                tcpTalker_DataArrival(next.index, next.data);
+                break;
+            case Pending::Close:
+                tcpTalker_Close(next.index);
+                break;
             case Pending::ConnectionRequest:
                 tcpTalker_ConnectionRequest(next.index, next.requestId);
                 break;
-            case Pending::ConnectFailed: tcpTalker_ConnectFailed(next.index); break;
+            case Pending::ConnectFailed:
+                tcpTalker_ConnectFailed(next.index);
+                break;
         }
     }
     draining_ = false;
@@ -62,9 +69,11 @@ void Game::Guard(const char* procedure, const std::function<void()>& step) {
 
 void Game::ReportError(const char* procedure, int number, const std::string& description) {
     if (number == 0) return;
-    const std::string text = ReportText(procedure, number, description);
-    screen_.SetClipboard(text);
-    if (screen_.MsgBox(text, Buttons::YesNo, "Program Error", Icon::Critical) == kAnswerNo) {
+    const std::string report = ReportText(procedure, number, description);
+    screen_.OnErrorReported({procedure, number, description});
+    screen_.SetClipboard(report);
+    if (screen_.MsgBox(report, Buttons::YesNo, text::kProgramErrorTitle, Icon::Critical) ==
+        kAnswerNo) {
         EndNow();
     }
 }

@@ -50,7 +50,7 @@ public:
     bool CardIsKnown(Integer card);
     void SortHand();
     bool CheckMeld(Integer card);
-    int CreateMeldColumn();
+    int CreateMeldColumn(Side owner = Side::Local);
     void RefreshHands(char which);
     void RefreshUpPile();
     void RefreshScoreBoard();

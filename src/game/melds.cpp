@@ -16,8 +16,8 @@ void SortMeld(MeldCards& cards) {
         for (Integer c : cards) {
             if (c != code) continue;
             scratch.push_back(c);
-            ace = ace || GetCardValue(c) == 1;
-            king = king || GetCardValue(c) == 13;
+            ace = ace || GetCardValue(c) == kAce;
+            king = king || GetCardValue(c) == kKing;
         }
     }
     // Cards outside 1..52 cannot come from a hand; keep them at the end rather than lose them.
@@ -33,8 +33,8 @@ bool ValidMeld(const MeldCards& cards) {
     const std::size_t n = cards.size();
     if (n == 0) return false;
     const Integer first = GetCardValue(cards[0]);
-    if (n <= 4 && std::all_of(cards.begin(), cards.end(),
-                              [&](Integer c) { return GetCardValue(c) == first; })) {
+    if (n <= kNumSuits && std::all_of(cards.begin(), cards.end(),
+                                      [&](Integer c) { return GetCardValue(c) == first; })) {
         return true;
     }
     const Integer suit = GetCardSuit(cards[0]);
@@ -44,7 +44,7 @@ bool ValidMeld(const MeldCards& cards) {
     for (std::size_t i = 1; i < n; ++i) {
         const Integer v = GetCardValue(cards[i]);
         if (v == first + static_cast<int>(i)) continue;
-        const bool aceAfterKing = i == n - 1 && v == 1 && GetCardValue(cards[i - 1]) == 13;
+        const bool aceAfterKing = i == n - 1 && v == kAce && GetCardValue(cards[i - 1]) == kKing;
         if (!aceAfterKing) return false;
     }
     return true;

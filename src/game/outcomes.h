@@ -7,25 +7,33 @@
 #include <vector>
 
 #include "errors/runtime_error.h"
+#include "game/side.h"
 
 namespace parlino {
-
-// Who made a move, seen from this side of the table.
-enum class Side { Local, Remote };
 
 struct MoveEvent {
     enum class Kind { Draw, Take, Discard, Meld, LayOff };
     Kind kind = Kind::Draw;
     Side side = Side::Local;
     // Draw: the card drawn (0 for the opponent's draw, which a player does not see);
-    // Take: the cards taken, the chosen one first, in the order they left the up pile;
-    // Discard: the card; Meld, LayOff: the hand cards laid, in meld order.
+    // Take: the cards taken, the chosen one first, then the ones above it in the order they
+    // left the up pile (top first); Discard: the card; Meld, LayOff: the hand cards laid, in
+    // meld order.
     std::vector<Integer> cards;
     int upPileIndex = -1;  // Take: the position taken from
     int column = -1;       // Meld, LayOff: the meld column that changed
     int points = 0;        // Meld, LayOff: what the laid cards scored for the mover
     bool operator==(const MoveEvent&) const = default;
 };
+
+// A take told from the cards in the order they left the up pile (the top first).
+inline MoveEvent TakeEvent(Side side, int index, const std::vector<Integer>& taken) {
+    MoveEvent e{MoveEvent::Kind::Take, side, {}, index};
+    if (taken.empty()) return e;
+    e.cards.push_back(taken.back());
+    e.cards.insert(e.cards.end(), taken.begin(), taken.end() - 1);
+    return e;
+}
 
 // One side's figures of a settled round.
 struct RoundFigures {

@@ -2,6 +2,8 @@
 // the known opponent cards, and the local hand's order.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -9,37 +11,26 @@ Integer Game::GetTopCardFromStack() {
     Integer card = 0;
     Guard("GetTopCardFromStack", [&] {
         if (st_.StackCount > 0) {
-            card = st_.Stack[st_.StackCount - 1];
-            st_.StackCount = Add(st_.StackCount, -1);
+            card = rules::PopStack(st_);
             if (st_.StackCount == 0) screen_.SetStackPicture(kEmptyStack);
         }
-        screen_.SetCardsLeft("Deck (" + std::to_string(st_.StackCount) + ")");
+        screen_.SetCardsLeft(text::kDeckCaption + std::to_string(st_.StackCount) +
+                             text::kDeckCaptionEnd);
     });
     return card;
 }
 
-namespace {
-void RemoveAt(CardArray& hand, Integer& count, int position) {
-    if (position < 0 || position >= count) ThrowSubscript();
-    for (int i = position; i < count - 1; ++i) hand[i] = hand[i + 1];
-    hand[count - 1] = 0;
-    count = Add(count, -1);
-}
-}  // namespace
-
 void Game::RemoveCard(int position) {
-    Guard("RemoveCard", [&] { RemoveAt(st_.LocalHand, st_.LocalCount, position); });
+    Guard("RemoveCard", [&] { rules::RemoveFromHand(st_, Side::Local, position); });
 }
 
 void Game::RemoveRCard(int position) {
-    Guard("RemoveRCard", [&] { RemoveAt(st_.RemoteHand, st_.RemoteCount, position); });
+    Guard("RemoveRCard", [&] { rules::RemoveFromHand(st_, Side::Remote, position); });
 }
 
 bool Game::CardIsKnown(Integer card) {
     bool known = false;
-    Guard("CardIsKnown", [&] {
-        for (int i = 0; i < st_.KnownCount && !known; ++i) known = st_.KnownCards[i] == card;
-    });
+    Guard("CardIsKnown", [&] { known = rules::IsKnown(st_, card); });
     return known;
 }
 
@@ -48,7 +39,7 @@ void Game::SortHand() {
         const int n = st_.LocalCount;
         CardArray scratch;
         int used = 0;
-        for (int suit = 1; suit <= 4; ++suit) {
+        for (int suit = kSpades; suit <= kHearts; ++suit) {
             for (int i = 0; i < n; ++i) {
                 if (GetCardSuit(st_.LocalHand[i]) == suit) scratch[used++] = st_.LocalHand[i];
             }
@@ -56,10 +47,11 @@ void Game::SortHand() {
         for (int i = 0; i < n; ++i) st_.LocalHand[i] = scratch[i];
         scratch.Fill(0);
         used = 0;
-        for (int key = 1; key <= 13; ++key) {
+        // Twos first and Aces last: the key is the value with the Ace moved above the King.
+        for (int key = 1; key <= kValuesPerSuit; ++key) {
             for (int i = 0; i < n; ++i) {
                 const Integer v = GetCardValue(st_.LocalHand[i]);
-                if ((v == 1 ? 13 : v - 1) == key) scratch[used++] = st_.LocalHand[i];
+                if ((v == kAce ? kKing : v - 1) == key) scratch[used++] = st_.LocalHand[i];
             }
         }
         for (int i = 0; i < n; ++i) st_.LocalHand[i] = scratch[i];

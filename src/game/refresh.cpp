@@ -1,6 +1,7 @@
 // The redraw requests: the core updates what it owns (the selection, the status line) and
 // asks the Screen to draw the rest from the state.
 #include "game/game.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -10,12 +11,11 @@ void Game::RefreshHands(char which) {
         screen_.RefreshHands(which);
         StatusLine status;
         if (st_.MyTurn != 0) {
-            status.Caption = st_.HasDrawn == 0 ? "Draw" : "Discard";
+            status.Caption = st_.HasDrawn == 0 ? text::kStatusDraw : text::kStatusDiscard;
             status.Colour = kColourRed;
             status.FontSize = 2 * st_.StatusFontSize;
         } else {
-            status.Caption = std::string("Waiting for your opponent to ") +
-                             (st_.HasDrawn == 0 ? "draw" : "discard");
+            status.Caption = st_.HasDrawn == 0 ? text::kWaitingToDraw : text::kWaitingToDiscard;
             status.Colour = kColourBlue;
             status.FontSize = st_.StatusFontSize;
         }

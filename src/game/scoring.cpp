@@ -1,46 +1,24 @@
 // The score board, and the end of a round and of a game.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 
 namespace parlino {
 
-namespace {
-struct Melded {
-    int local = 0;
-    int remote = 0;
-};
-
-Melded MeldedScores(const TableState& st) {
-    Melded m;
-    for (int code = 1; code <= 52; ++code) {
-        const Integer p = st.MeldPoints[code];
-        if (p > 0) m.local += p;
-        if (p < 0) m.remote -= p;
-    }
-    return m;
-}
-
-int HandPoints(const CardArray& hand, Integer count) {
-    int sum = 0;
-    for (int i = 0; i < count; ++i) sum += HandValue(hand[i]);
-    return sum;
-}
-}  // namespace
-
 ScoreBoard Game::CurrentScoreBoard() const {
-    const Melded m = MeldedScores(st_);
     ScoreBoard b;
-    b.Scores = "Your Melded Score: " + std::to_string(m.local) +
-               "     Opponent's Melded Score: " + std::to_string(m.remote);
-    b.TotGamesPlayed = "Total Games Played: " + std::to_string(st_.GamesPlayed - 1);
-    b.LocalScore = "Your Score: " + std::to_string(st_.LocalScore);
-    b.RemoteScore = "Your Opponent's Score: " + std::to_string(st_.RemoteScore);
+    b.Scores = text::kYourMelded + std::to_string(rules::MeldedPoints(st_, Side::Local)) +
+               text::kOpponentMelded + std::to_string(rules::MeldedPoints(st_, Side::Remote));
+    b.TotGamesPlayed = text::kGamesPlayed + std::to_string(st_.GamesPlayed - 1);
+    b.LocalScore = text::kYourScore + std::to_string(st_.LocalScore);
+    b.RemoteScore = text::kOpponentScore + std::to_string(st_.RemoteScore);
     if (st_.LocalFloating && st_.RemoteFloating) {
-        b.Float = "Both Floating";
+        b.Float = text::kBothFloating;
     } else if (st_.LocalFloating) {
-        b.Float = "You Are Floating";
+        b.Float = text::kYouFloat;
     } else if (st_.RemoteFloating) {
-        b.Float = "Your Opponent is Floating";
+        b.Float = text::kOpponentFloats;
     }
     return b;
 }
@@ -51,27 +29,30 @@ void Game::RefreshScoreBoard() {
 
 void Game::CheckEndOfGame() {
     Guard("CheckEndOfGame", [&] {
-        const bool localIn = st_.LocalCount > 0 || st_.LocalFloating != 0;
-        const bool remoteIn = st_.RemoteCount > 0 || st_.RemoteFloating != 0;
-        if (localIn && remoteIn && st_.StackCount > 0) return;
+        if (rules::RoundCanGoOn(st_)) return;
 
         roundSettled_ = true;
-        const Melded m = MeldedScores(st_);
-        const int local = m.local - HandPoints(st_.LocalHand, st_.LocalCount);
-        const int remote = m.remote - HandPoints(st_.RemoteHand, st_.RemoteCount);
-        st_.LocalScore = Add(st_.LocalScore, local);
-        st_.RemoteScore = Add(st_.RemoteScore, remote);
+        RoundSummary r;
+        for (const Side side : {Side::Local, Side::Remote}) {
+            RoundFigures& f = side == Side::Local ? r.local : r.remote;
+            f.melded = rules::MeldedPoints(st_, side);
+            f.inHand = rules::HandPoints(st_, side);
+            f.result = f.melded - f.inHand;
+        }
+        st_.LocalScore = Add(st_.LocalScore, r.local.result);
+        st_.RemoteScore = Add(st_.RemoteScore, r.remote.result);
+        r.local.total = st_.LocalScore;
+        r.remote.total = st_.RemoteScore;
         RefreshScoreBoard();
-        const char* who = local > remote   ? "You won"
-                          : local < remote ? "Your opponent won"
-                                           : "You tied";
-        screen_.ShowResult(std::string(who) + " that round");
+        screen_.ShowResult(r.local.result > r.remote.result   ? text::kYouWonRound
+                           : r.local.result < r.remote.result ? text::kOpponentWonRound
+                                                              : text::kTiedRound);
+        screen_.OnRoundSettled(r);
 
-        const bool over =
-            (st_.LocalScore >= 500 || st_.RemoteScore >= 500) && st_.LocalScore != st_.RemoteScore;
-        if (over) {
-            screen_.ShowResult(st_.LocalScore > st_.RemoteScore ? "You Won the Game!"
-                                                                : "You Lost the Game!");
+        if (rules::GameIsOver(st_)) {
+            const bool won = st_.LocalScore > st_.RemoteScore;
+            screen_.ShowResult(won ? text::kWonGame : text::kLostGame);
+            screen_.OnGameOver({won, st_.LocalScore, st_.RemoteScore});
             st_.GamesPlayed = 0;
             st_.LocalScore = 0;
             st_.RemoteScore = 0;

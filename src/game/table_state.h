@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "errors/runtime_error.h"
+#include "game/side.h"
 
 namespace parlino {
 
@@ -50,11 +51,13 @@ inline void Push(CardArray& cards, Integer& count, Integer card) {
 }
 
 // The melds on the table: the tags of the meld images. Column m owns slots 13m..13m+12.
-// While the table is empty only slot 0 exists (hidden, tag 0).
+// While the table is empty only slot 0 exists (hidden, tag 0). Owners[m] says who laid
+// column m, so a view can tell the two players' melds apart.
 constexpr int kMeldRows = 13;
 
 struct MeldTable {
     std::vector<Integer> Tags = std::vector<Integer>(1, 0);
+    std::vector<Side> Owners;
 
     int ImageCount() const { return static_cast<int>(Tags.size()); }
     int ColumnCount() const { return ImageCount() == 1 ? 0 : ImageCount() / kMeldRows; }
@@ -67,7 +70,21 @@ struct MeldTable {
         if (!Exists(index)) ThrowSubscript();
         return Tags[static_cast<std::size_t>(index)];
     }
-    bool operator==(const MeldTable&) const = default;
+    // Who laid a column; a column made without saying so counts as this side's.
+    Side Owner(int column) const {
+        return column >= 0 && static_cast<std::size_t>(column) < Owners.size()
+                   ? Owners[static_cast<std::size_t>(column)]
+                   : Side::Local;
+    }
+    void SetOwner(int column, Side side) {
+        if (column < 0) return;
+        if (Owners.size() <= static_cast<std::size_t>(column))
+            Owners.resize(static_cast<std::size_t>(column) + 1, Side::Local);
+        Owners[static_cast<std::size_t>(column)] = side;
+    }
+    // Two tables are alike when they show the same cards: the owners are seen from each side
+    // the other way round, so the two copies of one game compare equal.
+    bool operator==(const MeldTable& other) const { return Tags == other.Tags; }
 };
 
 // The border styles of the local hand images: 1 marks a selected card.

@@ -1,21 +1,23 @@
 // Sending a chat line, and the code word that switches on reveal mode instead.
+#include "game/encoding.h"
 #include "game/game.h"
+#include "game/texts.h"
 #include "net/text.h"
 #include "parlino_config.h"
 
 namespace parlino {
 
-void Game::cmdSend_Click(const std::string& text) {
+void Game::cmdSend_Click(const std::string& line) {
     Event("cmdSend_Click", [&] {
-        if (text == PARLINO_REVEAL_CODE) {
+        if (line == PARLINO_REVEAL_CODE) {
             st_.RevealMode = kTrue;
             return;
         }
-        std::string escaped = text;
+        std::string escaped = line;
         ReplaceAll(escaped, "(", "{LPAREN}");
         ReplaceAll(escaped, ")", "{RPAREN}");
-        TalkToRemote("C:" + escaped);
-        screen_.AddChatLine("YOU: " + text);
+        TalkToRemote(kChatBody + escaped);
+        screen_.AddChatLine(text::kYouSay + line);
     });
 }
 

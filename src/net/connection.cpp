@@ -1,13 +1,14 @@
 // Making the connection and ending it: hosting, connecting, accepting the one client, a
 // lost peer, and quitting.
 #include "game/game.h"
+#include "game/texts.h"
 
 namespace parlino {
 
 void Game::mnuServer_Click() {
     Event("mnuServer_Click", [&] {
         Guard("mnuServer_Click", [&] { link_.Listen(port_); });
-        waitingCaption_ = "Waiting for client to connect... (local IP: " + link_.LocalIP() + ")";
+        waitingCaption_ = text::kWaitingForClient + link_.LocalIP() + text::kWaitingForClientEnd;
         listening_ = true;
         screen_.ShowStatus({waitingCaption_, -1, 0});
         screen_.SetConnectMenusEnabled(false);
@@ -33,7 +34,7 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
 void Game::mnuClient_Click() {
     Event("mnuClient_Click", [&] {
         const std::string address =
-            screen_.InputBox("Enter Host IP Address : ", "Host IP Address", "127.0.0.1");
+            screen_.InputBox(text::kHostPrompt, text::kHostTitle, text::kHostDefault);
         if (address.empty()) return;
         Guard("mnuClient_Click", [&] { link_.Connect(address, port_); });
         const int state = link_.State(0);
@@ -41,7 +42,7 @@ void Game::mnuClient_Click() {
             st_.Role = kClient;
             screen_.SetConnectMenusEnabled(false);
         } else {
-            Message("Unable to Connect.");
+            Message(text::kUnableToConnect);
             link_.Close(0);
         }
     });
@@ -51,7 +52,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
     if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
         if (index != 0 || st_.Role != kClient || link_.State(0) == kStateConnected) return;
-        Message("Unable to Connect.");
+        Message(text::kUnableToConnect);
         link_.Close(0);
         st_.Role = kNotConnected;
         screen_.SetConnectMenusEnabled(true);
@@ -62,7 +63,8 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
-        Message("Your opponent just disappeared. Sorry.");
+        screen_.OnPeerGone();
+        Message(text::kPeerGone);
         Unload();
     });
 }
@@ -78,8 +80,8 @@ bool Game::Form_Unload() {
     try {
         Guard("Form_Unload", [&] {
             if (link_.State(GameSocket()) == kStateConnected) {
-                unload = screen_.MsgBox("Sure you want to quit?", Buttons::YesNo, "", Icon::None) ==
-                         kAnswerYes;
+                unload =
+                    screen_.MsgBox(text::kSureToQuit, Buttons::YesNo, "", Icon::None) == kAnswerYes;
             }
         });
     } catch (const ProgramEnd&) {

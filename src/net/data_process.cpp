@@ -3,28 +3,30 @@
 // goes on.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 #include "net/text.h"
 
 namespace parlino {
 
 void Game::Data_Process(const std::string& body) {
-    const std::string kind2 = body.substr(0, 2);
-    const std::string kind4 = body.substr(0, 4);
-    if (kind2 == "M:") {
-        if (kind4 == "M:D:") {
+    const std::string kind2 = body.substr(0, kKindLength);
+    const std::string kind4 = body.substr(0, kMoveKindLength);
+    if (kind2 == kMeldBody.substr(0, kKindLength)) {
+        if (kind4 == kDiscardBody) {
             Guard("Data_Process", [&] { ProcessDiscard(body); });
-        } else if (kind4 == "M:N:") {
+        } else if (kind4 == kDrawBody) {
             Guard("Data_Process", [&] { ProcessDraw(); });
-        } else if (kind4 == "M:U:") {
+        } else if (kind4 == kTakeBody) {
             Guard("Data_Process", [&] { ProcessTake(body); });
-        } else if (kind4 == "M:M:") {
+        } else if (kind4 == kMeldBody) {
             ProcessMeld(body);
         }
-    } else if (kind2 == "S:") {
-        Message("Server's version is too old");
-    } else if (kind2 == "s:") {
+    } else if (kind2 == kOldServerBody) {
+        Message(text::kServerTooOld);
+    } else if (kind2 == kDealBody) {
         ProcessDeal(body);
-    } else if (kind2 == "C:") {
+    } else if (kind2 == kChatBody) {
         Guard("Data_Process", [&] { ProcessChat(body); });
     }
 }
@@ -34,7 +36,7 @@ void Game::ProcessDeal(const std::string& body) {
         for (int code = 1; code <= kNumCards; ++code) st_.MeldPoints[code] = 0;
         ClearTable();
     });
-    const std::vector<std::string> items = Split(TrimLeadingBlanks(From(body, 3)), ',');
+    const std::vector<std::string> items = Split(TrimLeadingBlanks(From(body, kDealListFrom)), ',');
     st_.Stack.Fill(0);
     for (int i = 0; i < kNumCards; ++i) {
         Guard("Data_Process", [&] {
@@ -48,57 +50,45 @@ void Game::ProcessDeal(const std::string& body) {
 void Game::ProcessDraw() {
     const Integer c = GetTopCardFromStack();
     if (c <= 0) return;
-    Push(st_.RemoteHand, st_.RemoteCount, c);
-    st_.HasDrawn = 1;
+    rules::ApplyDraw(st_, Side::Remote, c);
     RefreshHands('R');
+    // The card drawn stays hidden from this side.
+    screen_.OnMove({MoveEvent::Kind::Draw, Side::Remote, {0}});
 }
 
 void Game::ProcessTake(const std::string& body) {
     const int top = st_.UpPileCount - 1;
-    const Integer k = ReadNumber(From(body, 5));
+    const Integer k = ReadNumber(From(body, kMoveFieldFrom));
     for (int i = k; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
     screen_.Pause(pauseMs_);
-    for (int i = top; i >= k; --i) {
-        screen_.SetUpPileBorder(i, 0);
-        const Integer card = st_.UpPile[i];
-        Push(st_.RemoteHand, st_.RemoteCount, card);
-        // A card can be taken, discarded and taken again in one round: record it once.
-        if (!CardIsKnown(card)) Push(st_.KnownCards, st_.KnownCount, card);
-        st_.UpPile[i] = 0;
-        st_.UpPileCount = Add(st_.UpPileCount, -1);
-    }
-    st_.HasDrawn = 1;
+    for (int i = top; i >= k; --i) screen_.SetUpPileBorder(i, 0);
+    const std::vector<Integer> taken = rules::ApplyTake(st_, Side::Remote, k);
     RefreshHands('R');
     RefreshUpPile();
+    screen_.OnMove(TakeEvent(Side::Remote, k, taken));
 }
 
 void Game::ProcessDiscard(const std::string& body) {
-    const Integer card = ReadNumber(From(body, 5));
-    int at = -1;
-    for (int i = 0; i < st_.RemoteCount; ++i) {
-        if (st_.RemoteHand[i] == card) at = i;
-    }
+    const Integer card = ReadNumber(From(body, kMoveFieldFrom));
+    const int at = rules::FindInHand(st_, Side::Remote, card);
     // A correct peer only discards cards it holds; anything else changes nothing.
-    if (at < 0) throw RuntimeError(kSubscriptOutOfRange, "Subscript out of range");
-    Push(st_.UpPile, st_.UpPileCount, st_.RemoteHand[at]);
+    if (at < 0) ThrowSubscript();
+    rules::ApplyDiscard(st_, Side::Remote, at);
     RefreshUpPile();
-    RemoveRCard(at);
-    st_.MyTurn = kTrue;
-    st_.HasDrawn = 0;
     RefreshHands('R');
-    st_.RemoteFloating = kFalse;
+    screen_.OnMove({MoveEvent::Kind::Discard, Side::Remote, {card}});
     CheckEndOfGame();
 }
 
 void Game::ProcessChat(const std::string& body) {
-    std::string text = TrimLeadingBlanks(From(body, 3));
-    ReplaceAll(text, "{RPAREN}", ")");
-    ReplaceAll(text, "{LPAREN}", "(");
+    std::string line = TrimLeadingBlanks(From(body, kChatTextFrom));
+    ReplaceAll(line, "{RPAREN}", ")");
+    ReplaceAll(line, "{LPAREN}", "(");
     // One message is one line: a line break from the peer could pass its words off as ours.
-    for (char& ch : text) {
+    for (char& ch : line) {
         if (ch == '\r' || ch == '\n') ch = ' ';
     }
-    screen_.AddChatLine("OPPONENT: " + text);
+    screen_.AddChatLine(text::kOpponentSays + line);
 }
 
 }  // namespace parlino

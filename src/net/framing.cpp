@@ -1,6 +1,7 @@
 // Message framing: every body travels as "(" + body + ")"; the receiver buffers what has
 // arrived and cuts complete bodies out of it.
 #include "game/game.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -15,7 +16,8 @@ void Game::TalkToRemote(const std::string& message) {
     });
     if (sent) return;
     // The command that wanted to send goes no further: the program ends.
-    Message("Your opponent just disappeared. Sorry.");
+    screen_.OnPeerGone();
+    Message(text::kPeerGone);
     Unload();
 }
 

@@ -3,20 +3,21 @@
 // opponent.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "net/text.h"
 
 namespace parlino {
 
 void Game::ProcessMeld(const std::string& body) {
-    const bool isNew = body.substr(0, 6) == "M:M:N:";
+    const bool isNew = body.substr(0, kNewMeldBody.size()) == kNewMeldBody;
     int col = 0;
     std::string list;
     Guard("Data_Process", [&] {
         if (isNew) {
-            list = TrimLeadingBlanks(From(body, 7));
+            list = TrimLeadingBlanks(From(body, kNewMeldListFrom));
         } else {
-            list = TrimLeadingBlanks(From(body, 8));
-            col = ReadNumber(body.substr(4, 2));
+            list = TrimLeadingBlanks(From(body, kLayOffListFrom));
+            col = ReadNumber(body.substr(kLayOffColumnAt, kLayOffColumnWidth));
         }
     });
     const std::vector<std::string> items = Split(list, ',');
@@ -25,40 +26,34 @@ void Game::ProcessMeld(const std::string& body) {
         for (int i = st_.RemoteCount - 1; i >= 0; --i) {
             if (list.find(nformat(st_.RemoteHand[i]) + ",") != std::string::npos) RemoveRCard(i);
         }
-        if (st_.RemoteCount == 0) {
-            emptied = true;
-            st_.RemoteFloating = kTrue;
-            st_.MyTurn = kTrue;
-            st_.HasDrawn = 0;
-        }
+        emptied = rules::FloatIfEmpty(st_, Side::Remote);
     });
     RefreshHands('R');
-    if (isNew) col = CreateMeldColumn();
+    if (isNew) col = CreateMeldColumn(Side::Remote);
 
     bool lowAce = false;
-    std::vector<Integer> shown;
+    MeldCards shown;
     Guard("Data_Process", [&] {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const Integer c = ReadNumber(items[i]);
+        MeldCards cards;
+        for (const std::string& item : items) {
+            const Integer c = ReadNumber(item);
             if (c <= 0) break;
-            // A meld has at most one card per row of its column.
-            if (i >= kMeldRows) ThrowSubscript();
-            melds_.Tag(static_cast<long>(col) * kMeldRows + static_cast<long>(i)) = c;
-            if (GetCardValue(c) == 2) lowAce = true;
-            shown.push_back(c);
+            cards.push_back(c);
         }
+        // The meld goes on the table whole or not at all.
+        lowAce = rules::PlaceMeld(melds_, col, cards);
+        shown = std::move(cards);
     });
     screen_.RefreshMelds();
-    Guard("Data_Process", [&] {
-        for (Integer c : shown) {
-            if (st_.MeldPoints[c] == 0)
-                st_.MeldPoints[c] = static_cast<Integer>(-MeldValue(c, lowAce));
-        }
-    });
+    MoveEvent laid{
+        isNew ? MoveEvent::Kind::Meld : MoveEvent::Kind::LayOff, Side::Remote, {}, -1, col};
+    Guard("Data_Process",
+          [&] { laid.points = rules::ScoreLaid(st_, Side::Remote, shown, lowAce, &laid.cards); });
     RefreshScoreBoard();
+    screen_.OnMove(laid);
     // A hand laid down completely with nothing left to draw: nobody could move again, so the
     // round is settled now, as the other side does after sending this meld.
-    if (emptied && st_.StackCount == 0 && st_.UpPileCount == 0) CheckEndOfGame();
+    if (emptied && rules::NobodyCanMove(st_, Side::Remote)) CheckEndOfGame();
 }
 
 }  // namespace parlino

@@ -1,6 +1,8 @@
 // Selecting hand cards (left button) and offering one as the discard (any other button).
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -8,7 +10,7 @@ void Game::imgLocal_MouseDown(int index, int button) {
     Event("imgLocal_MouseDown", [&] {
         if (st_.MyTurn == 0 || roundSettled_) return;
         if (st_.HasDrawn == 0) {
-            Message("Please Draw First");
+            Message(text::kPleaseDrawFirst);
             return;
         }
         if (index < 0 || index >= st_.LocalCount) return;
@@ -28,27 +30,27 @@ void Game::ToggleSelection(int index) {
 void Game::OfferDiscard(int index) {
     const Integer c = st_.LocalHand[index];
     const std::string name = GetCardName(c, true);
-    if (st_.MustMeldCard != 0) {
-        Message("You must meld the " + GetCardName(st_.MustMeldCard, true));
-        return;
-    }
-    // The card just taken from the top may stay in the hand only while there is another card
-    // to discard; as the last card it must be allowed to go, or the turn could never end.
-    if (st_.NoDiscardCard == c && st_.NoDiscardCard > 0 && st_.LocalCount != 1) {
-        Message("You may not discard the " + name);
-        return;
-    }
-    if (CheckMeld(c) && st_.LocalCount == 1) {
-        Message("You may not discard the " + name + ". It is meldable.");
-        return;
+    const rules::DiscardFacts facts{st_.MustMeldCard, st_.NoDiscardCard, st_.LocalCount};
+    switch (rules::DiscardRule(c, facts, [&] { return CheckMeld(c); })) {
+        case rules::DiscardRefusal::MustMeldFirst:
+            Message(text::kMustMeld + GetCardName(st_.MustMeldCard, true));
+            return;
+        case rules::DiscardRefusal::TakenFromTheTop:
+            Message(text::kMayNotDiscard + name);
+            return;
+        case rules::DiscardRefusal::MeldableLastCard:
+            Message(text::kMayNotDiscard + name + text::kItIsMeldable);
+            return;
+        case rules::DiscardRefusal::None:
+            break;
     }
     int answer;
     if (warnMeld_ && CheckMeld(c)) {
-        answer = screen_.MsgBox("The " + name + " is meldable. Are you sure?", Buttons::YesNo,
-                                "Confirm Discard", Icon::Exclamation);
+        answer = screen_.MsgBox(text::kWarnMeldable + name + text::kWarnMeldableEnd, Buttons::YesNo,
+                                text::kConfirmDiscardTitle, Icon::Exclamation);
     } else {
-        answer = screen_.MsgBox("Discard the " + name + "?", Buttons::YesNo, "Confirm Discard",
-                                Icon::None);
+        answer = screen_.MsgBox(text::kDiscardThe + name + text::kDiscardTheEnd, Buttons::YesNo,
+                                text::kConfirmDiscardTitle, Icon::None);
     }
     if (answer == kAnswerYes) Discard(index);
 }
@@ -56,15 +58,12 @@ void Game::OfferDiscard(int index) {
 void Game::Discard(int index) {
     Guard("Discard", [&] {
         const Integer c = st_.LocalHand[index];
-        TalkToRemote("M:D:" + nformat(c));
-        Push(st_.UpPile, st_.UpPileCount, c);
+        TalkToRemote(kDiscardBody + nformat(c));
+        rules::ApplyDiscard(st_, Side::Local, index);
         RefreshUpPile();
-        RemoveCard(index);
         SortHand();
-        st_.MyTurn = kFalse;
-        st_.HasDrawn = 0;
         RefreshHands('L');
-        st_.LocalFloating = kFalse;
+        screen_.OnMove({MoveEvent::Kind::Discard, Side::Local, {c}});
         CheckEndOfGame();
     });
 }

@@ -2,6 +2,8 @@
 // card above it.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -13,12 +15,11 @@ void Game::imgStack_Click() {
         screen_.SetStackPicture(card);
         screen_.Pause(pauseMs_);
         screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
-        Push(st_.LocalHand, st_.LocalCount, card);
+        rules::ApplyDraw(st_, Side::Local, card);
         SortHand();
-        st_.HasDrawn = 1;
         RefreshHands('L');
-        TalkToRemote("M:N:" + nformat(card));
-        st_.NoDiscardCard = 0;
+        TalkToRemote(kDrawBody + nformat(card));
+        screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
     });
 }
 
@@ -28,31 +29,20 @@ void Game::imgUpPile_Click(int index) {
         const int top = st_.UpPileCount - 1;
         if (index < 0 || index > top) return;
         const Integer card = st_.UpPile[index];
-        if (index != top) {
-            // The pattern test alone can pass a card that fits no meld; the taker would then
-            // be stuck with it, so a real meld or lay-off must exist as well.
-            if (!CheckMeld(card) || !CanLayDownAfterTake(st_, melds_, card)) {
-                Message("You cannot meld the " + GetCardName(card, true));
-                return;
-            }
-            st_.MustMeldCard = card;
-            st_.NoDiscardCard = 0;
-        } else {
-            st_.NoDiscardCard = card;
+        if (index != top &&
+            !rules::TakeFromBelowRule(st_, melds_, card, [&] { return CheckMeld(card); })) {
+            Message(text::kCannotMeld + GetCardName(card, true));
+            return;
         }
-        TalkToRemote("M:U:" + nformat(index));
+        TalkToRemote(kTakeBody + nformat(index));
         for (int i = index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
         screen_.Pause(pauseMs_);
-        for (int i = top; i >= index; --i) {
-            screen_.SetUpPileBorder(i, 0);
-            Push(st_.LocalHand, st_.LocalCount, st_.UpPile[i]);
-            st_.UpPile[i] = 0;
-            st_.UpPileCount = Add(st_.UpPileCount, -1);
-        }
+        for (int i = top; i >= index; --i) screen_.SetUpPileBorder(i, 0);
+        const std::vector<Integer> taken = rules::ApplyTake(st_, Side::Local, index);
         SortHand();
-        st_.HasDrawn = 1;
         RefreshHands('L');
         RefreshUpPile();
+        screen_.OnMove(TakeEvent(Side::Local, index, taken));
     });
 }
 

@@ -2,6 +2,8 @@
 // already there, the opponent's included.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "game/texts.h"
 
 namespace parlino {
 
@@ -16,74 +18,57 @@ void Game::imgMeld_Click(int index) {
 void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
     if (st_.MyTurn == 0 || roundSettled_) return;
     if (st_.HasDrawn == 0) {
-        Message("Please Draw First");
+        Message(text::kPleaseDrawFirst);
         return;
     }
-    int selected = 0;
-    bool mustMeldIncluded = st_.MustMeldCard == 0;
-    for (int i = 0; i < st_.LocalCount; ++i) {
-        if (selection_[i] == 0) continue;
-        ++selected;
-        mustMeldIncluded = mustMeldIncluded || st_.LocalHand[i] == st_.MustMeldCard;
-    }
-    if (!layOff && selected < 3) {
-        Message("Select at least 3 cards first", "Error");
-        return;
-    }
-    if (layOff && selected < 1) {
-        Message("Select at least 1 card first", "Error");
-        return;
-    }
-    if (!mustMeldIncluded) {
-        Message("Please meld the " + GetCardName(st_.MustMeldCard, true) + " first", "Error");
-        return;
-    }
-    MeldCards meld;
+    std::vector<Integer> chosen;
     for (int i = st_.LocalCount - 1; i >= 0; --i) {
-        if (selection_[i] != 0) meld.push_back(st_.LocalHand[i]);
+        if (selection_[i] != 0) chosen.push_back(st_.LocalHand[i]);
     }
     int col = meldIndex / kMeldRows;
-    if (layOff) {
-        for (Integer c : ColumnCards(melds_, col)) meld.push_back(c);
-    }
-    SortMeld(meld);
-    if (!ValidMeld(meld)) {
-        Message("Not a Valid Meld", "Error");
-        return;
+    MeldCards meld;
+    const MeldCards column = layOff ? ColumnCards(melds_, col) : MeldCards{};
+    switch (rules::MayLayDown(chosen, st_.MustMeldCard, layOff, column, &meld)) {
+        case rules::LayDownRefusal::TooFewCards:
+            Message(layOff ? text::kSelectOneFirst : text::kSelectThreeFirst, text::kErrorTitle);
+            return;
+        case rules::LayDownRefusal::MustMeldLeftOut:
+            Message(text::kPleaseMeld + GetCardName(st_.MustMeldCard, true) + text::kPleaseMeldEnd,
+                    text::kErrorTitle);
+            return;
+        case rules::LayDownRefusal::NotAMeld:
+            Message(text::kNotAValidMeld, text::kErrorTitle);
+            return;
+        case rules::LayDownRefusal::None:
+            break;
     }
     for (int i = st_.LocalCount - 1; i >= 0; --i) {
         if (selection_[i] != 0) RemoveCard(i);
     }
-    const bool emptied = st_.LocalCount == 0;
-    if (emptied) {
-        st_.LocalFloating = kTrue;
-        st_.MyTurn = kFalse;
-        st_.HasDrawn = 0;
-    }
+    const bool emptied = rules::FloatIfEmpty(st_, Side::Local);
     SortHand();
     RefreshHands('L');
-    if (!layOff) col = CreateMeldColumn();
+    if (!layOff) col = CreateMeldColumn(Side::Local);
 
     bool hasTwo = false;
     std::string list;
     Guard(procedure, [&] {
-        for (std::size_t i = 0; i < meld.size(); ++i) {
-            const Integer c = meld[i];
-            melds_.Tag(static_cast<long>(col) * kMeldRows + static_cast<long>(i)) = c;
+        hasTwo = rules::PlaceMeld(melds_, col, meld);
+        for (Integer c : meld) {
             list += nformat(c) + ",";
-            if (GetCardValue(c) == 2) hasTwo = true;
             if (c == st_.MustMeldCard && st_.MustMeldCard != 0) st_.MustMeldCard = 0;
         }
     });
     screen_.RefreshMelds();
-    for (Integer c : meld) {
-        if (st_.MeldPoints[c] == 0) st_.MeldPoints[c] = MeldValue(c, hasTwo);
-    }
-    TalkToRemote(layOff ? "M:M:" + nformat(col) + ":" + list : "M:M:N:" + list);
+    MoveEvent laid{
+        layOff ? MoveEvent::Kind::LayOff : MoveEvent::Kind::Meld, Side::Local, {}, -1, col};
+    laid.points = rules::ScoreLaid(st_, Side::Local, meld, hasTwo, &laid.cards);
+    TalkToRemote(layOff ? kMeldBody + nformat(col) + ":" + list : kNewMeldBody + list);
     RefreshScoreBoard();
+    screen_.OnMove(laid);
     // Laid down completely with nothing left to draw: the opponent could never move, so the
     // round is settled now (the receiving side does the same).
-    if (emptied && st_.StackCount == 0 && st_.UpPileCount == 0) CheckEndOfGame();
+    if (emptied && rules::NobodyCanMove(st_, Side::Local)) CheckEndOfGame();
 }
 
 }  // namespace parlino

@@ -10,6 +10,7 @@
 #include "bot/moves.h"
 #include "game/game.h"
 #include "game/melds.h"
+#include "game/rules.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
 #include "support/position.h"
@@ -46,12 +47,10 @@ inline void Put(CardArray& cards, Integer& count, const std::vector<Integer>& co
 
 inline MeldTable TableOf(const std::vector<std::vector<Integer>>& melds) {
     MeldTable t;
-    for (std::size_t col = 0; col < melds.size(); ++col) {
-        t.Tags.resize((col + 1) * kMeldRows, 0);
-        MeldCards cards(melds[col].begin(), melds[col].end());
+    for (const auto& meld : melds) {
+        MeldCards cards(meld.begin(), meld.end());
         SortMeld(cards);
-        for (std::size_t r = 0; r < cards.size(); ++r)
-            t.Tag(static_cast<long>(col * kMeldRows + r)) = cards[r];
+        rules::PlaceMeld(t, rules::AddMeldColumn(t, parlino::Side::Local), cards);
     }
     return t;
 }

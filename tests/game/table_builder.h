@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/rules.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
 
@@ -67,10 +68,9 @@ inline void Put(CardArray& cards, Integer& count, std::string_view names) {
 
 // Appends a meld column the way the table grows: the first column takes over image 0.
 inline void AddColumn(MeldTable& table, std::string_view names) {
-    const std::size_t first = table.ImageCount() == 1 ? 0 : table.Tags.size();
-    table.Tags.resize(first + kMeldRows, 0);
     const std::vector<Integer> codes = Codes(names);
-    for (std::size_t r = 0; r < codes.size(); ++r) table.Tags[first + r] = codes[r];
+    rules::PlaceMeld(table, rules::AddMeldColumn(table, parlino::Side::Local),
+                     MeldCards(codes.begin(), codes.end()));
 }
 
 // One side of a game with a recording screen and link.

@@ -179,6 +179,24 @@ TEST_F(Receiving, HostileFieldsAreReportedNotObeyed) {
     }
 }
 
+// A meld column has thirteen rows: a longer lay-off onto a middle column is refused whole,
+// and the column after it keeps its meld.
+TEST_F(Receiving, FourteenCardLayOffOntoAMiddleColumnIsRefused) {
+    Set({.server = {"2S"},
+         .client = {"9C"},
+         .stack = {"9D"},
+         .melds = {{"3H", "4H", "5H"}, {"5S", "6S", "7S"}, {"KD", "KC", "KH"}},
+         .serverToMove = false,
+         .drawn = true});
+    const MeldTable before = server().Melds();
+    server().Data_Process("M:M:01:14,15,16,17,18,19,20,21,22,23,24,25,26,05,");
+    ASSERT_EQ(screen().boxes.size(), 1u);
+    EXPECT_EQ(screen().boxes[0].rfind("An error has occurred in Data_Process:\r\n\r\n9: ", 0), 0u);
+    EXPECT_EQ(ColumnCards(server().Melds(), 2), ColumnCards(before, 2));
+    EXPECT_EQ(ColumnCards(server().Melds(), 1), ColumnCards(before, 1));
+    EXPECT_EQ(server().Melds().ImageCount(), before.ImageCount());
+}
+
 TEST_F(Receiving, ShortDealReportsEachMissingItem) {
     pair.client.game.Data_Process("s:05,06,");  // three items, the last one empty
     EXPECT_EQ(pair.client.screen.Count("MsgBox|An error has occurred in Data_Process:"), 49);

@@ -106,9 +106,25 @@ TEST_P(Replay, BothCoresAgreeWithTheRecording) {
                 EXPECT_EQ(boards.back().RemoteScore,
                           "Your Opponent's Score: " + std::to_string(totals[1 - s]));
                 EXPECT_EQ(totals[s] - previous[s], results[s]);
+                // The typed summary carries the same figures, both sides' of them.
+                const auto& rounds = sides[s]->screen.rounds;
+                ASSERT_EQ(rounds.size(), static_cast<std::size_t>(line.round));
+                const RoundSummary& r = rounds.back();
+                EXPECT_EQ(r.local.result, results[s]);
+                EXPECT_EQ(r.local.total, totals[s]);
+                EXPECT_EQ(r.remote.result, results[1 - s]);
+                EXPECT_EQ(r.remote.total, totals[1 - s]);
+                EXPECT_EQ(r.local.melded - r.local.inHand, r.local.result);
+                EXPECT_EQ(r.remote.melded - r.remote.inHand, r.remote.result);
             }
             if (line.gameOver) {
                 const bool serverWon = line.winner == "server";
+                for (int s = 0; s < 2; ++s) {
+                    const auto& games = sides[s]->screen.games;
+                    ASSERT_FALSE(games.empty());
+                    EXPECT_EQ(games.back(),
+                              (GameResult{serverWon == (s == 0), totals[s], totals[1 - s]}));
+                }
                 EXPECT_EQ(pair.server.screen.results.back(),
                           serverWon ? "You Won the Game!" : "You Lost the Game!");
                 EXPECT_EQ(pair.client.screen.results.back(),

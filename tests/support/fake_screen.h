@@ -21,6 +21,12 @@ public:
     std::function<void()> onPause;                  // runs inside every pause
     std::vector<std::string> results;               // texts shown in the result window
     std::vector<ScoreBoard> roundBoards;            // the score board as each round ended
+    // The typed outcomes, in order; kept apart from `calls`, whose order tests pin.
+    std::vector<MoveEvent> moves;
+    std::vector<RoundSummary> rounds;
+    std::vector<GameResult> games;
+    std::vector<ErrorReport> errors;
+    int peerGone = 0;
     std::vector<std::string> chat;
     std::string clipboard;
     ScoreBoard scores;
@@ -86,9 +92,6 @@ public:
         calls.push_back(std::string("SetConnectMenusEnabled|") + (enabled ? "1" : "0"));
     }
     void ShowResult(const std::string& text) override {
-        if (text.size() > 10 && text.substr(text.size() - 10) == "that round") {
-            roundBoards.push_back(scores);
-        }
         results.push_back(text);
         calls.push_back("ShowResult|" + text);
     }
@@ -105,6 +108,14 @@ public:
         endedNow = true;
         calls.push_back("EndProgram");
     }
+    void OnMove(const MoveEvent& move) override { moves.push_back(move); }
+    void OnRoundSettled(const RoundSummary& summary) override {
+        rounds.push_back(summary);
+        roundBoards.push_back(scores);
+    }
+    void OnGameOver(const GameResult& result) override { games.push_back(result); }
+    void OnErrorReported(const ErrorReport& report) override { errors.push_back(report); }
+    void OnPeerGone() override { ++peerGone; }
 
     // How many calls start with the given text.
     int Count(const std::string& prefix) const {

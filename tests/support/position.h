@@ -50,7 +50,8 @@ inline void Apply(EnginePair& pair, const Position& p) {
         MeldTable& table = g.MutableMelds();
         table = MeldTable{};
         for (const auto& meld : p.melds) {
-            const int col = g.CreateMeldColumn();
+            const int col =
+                g.CreateMeldColumn(isServer ? parlino::Side::Local : parlino::Side::Remote);
             for (std::size_t r = 0; r < meld.size(); ++r) {
                 const Integer c = Card(meld[r]);
                 table.Tag(col * kMeldRows + static_cast<long>(r)) = c;

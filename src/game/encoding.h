@@ -1,0 +1,82 @@
+// The numbers of the game, written once: card codes (suits, values, run places), the deal,
+// the points, the target score, and where the fields of a message body start.
+#pragma once
+
+#include <string>
+
+#include "errors/runtime_error.h"
+
+namespace parlino {
+
+// --- card codes: 1..52, 0 = no card; code = (suit - 1) * 13 + value
+constexpr int kNumCards = 52;
+constexpr int kNumSuits = 4;
+constexpr int kValuesPerSuit = 13;
+
+enum CardSuitCode : int { kSpades = 1, kDiamonds = 2, kClubs = 3, kHearts = 4 };
+enum CardValueCode : int { kAce = 1, kTwo = 2, kTen = 10, kJack = 11, kQueen = 12, kKing = 13 };
+
+constexpr Integer CardCode(int suit, int value) {
+    return static_cast<Integer>((suit - 1) * kValuesPerSuit + value);
+}
+
+// 1 Spades .. 4 Hearts; 0 for code 0 (the suit rounds down for codes below 1).
+constexpr Integer GetCardSuit(Integer code) {
+    const int q = code - 1;
+    const int below = q >= 0 ? q / kValuesPerSuit : -((-q + kValuesPerSuit - 1) / kValuesPerSuit);
+    return static_cast<Integer>(below + 1);
+}
+
+// 1 Ace .. 13 King; 13 for code 0.
+constexpr Integer GetCardValue(Integer code) {
+    const int r = code % kValuesPerSuit;
+    return static_cast<Integer>(r == 0 ? kValuesPerSuit : r);
+}
+
+// A run's places in a suit: 0 is the Ace below the Two, 1..12 the Two to the King, 13 the Ace
+// above the King. A place outside 0..13 holds no card (0).
+constexpr int kRunPlaces = 14;
+constexpr int kAceHighPlace = 13;
+
+constexpr Integer RunPlaceCard(int suit, int place) {
+    if (place < 0 || place > kAceHighPlace) return 0;
+    return CardCode(suit, place == kAceHighPlace ? kAce : place + 1);
+}
+
+// --- pictures of the card-picture component besides the faces 1..52
+constexpr int kCardBack = 62;
+constexpr int kEmptyStack = 56;
+
+// --- the deal: seven cards each, one turned up, the rest stays on the stack
+constexpr int kHandSize = 7;
+constexpr int kStackAfterDeal = kNumCards - 2 * kHandSize - 1;
+
+// --- points: a card laid down scores, a card left in the hand counts against
+constexpr int kAcePoints = 15;
+constexpr int kLowAcePoints = 5;     // an Ace in a meld that holds a Two
+constexpr int kHighCardPoints = 10;  // Ten to King
+constexpr int kLowCardPoints = 5;    // Two to Nine
+constexpr int kTargetScore = 500;    // a game ends when a total reaches it (and they differ)
+
+// --- message bodies: "M:" + a move letter + ":" + the field; fields are read from these
+// positions (1-based, as `From` reads them; the column is 0-based, as `substr` reads it)
+inline const std::string kDrawBody = "M:N:";
+inline const std::string kTakeBody = "M:U:";
+inline const std::string kDiscardBody = "M:D:";
+inline const std::string kMeldBody = "M:M:";
+inline const std::string kNewMeldBody = "M:M:N:";
+inline const std::string kDealBody = "s:";
+inline const std::string kChatBody = "C:";
+inline const std::string kOldServerBody = "S:";
+
+constexpr std::size_t kKindLength = 2;      // "M:", "s:", "C:", "S:"
+constexpr std::size_t kMoveKindLength = 4;  // "M:D:" and the like
+constexpr std::size_t kMoveFieldFrom = 5;   // the card or up-pile position of a move
+constexpr std::size_t kLayOffColumnAt = 4;  // "M:M:" + two digits
+constexpr std::size_t kLayOffColumnWidth = 2;
+constexpr std::size_t kNewMeldListFrom = 7;  // after "M:M:N:"
+constexpr std::size_t kLayOffListFrom = 8;   // after "M:M:" + column + ":"
+constexpr std::size_t kDealListFrom = 3;     // after "s:"
+constexpr std::size_t kChatTextFrom = 3;     // after "C:"
+
+}  // namespace parlino

@@ -1,0 +1,125 @@
+// The rules, once: what each move does to the table and the questions the moves ask, as free
+// functions over the table state and the meld table, for the side that moves. The local
+// commands check and apply through these, the received messages apply the same functions
+// for the other side, and the computer opponent plans with them. Screen calls stay with the
+// procedures; nothing here shows anything.
+#pragma once
+
+#include <vector>
+
+#include "game/melds.h"
+#include "game/side.h"
+#include "game/table_state.h"
+
+namespace parlino::rules {
+
+// --- the containers of a side
+CardArray& Hand(TableState& st, Side side);
+Integer& HandCount(TableState& st, Side side);
+const CardArray& Hand(const TableState& st, Side side);
+Integer HandCount(const TableState& st, Side side);
+// The last position of the card in the side's hand; -1 when it holds none.
+int FindInHand(const TableState& st, Side side, Integer card);
+// Whether the card is among the opponent's cards this side has seen taken.
+bool IsKnown(const TableState& st, Integer card);
+
+// The card at `position` leaves the side's hand; the cards after it close up.
+void RemoveFromHand(TableState& st, Side side, int position);
+
+// --- the moves
+// The top card of the stack leaves it; 0 when the stack is empty.
+Integer PopStack(TableState& st);
+// The drawn card joins the side's hand and the turn moves on to its discard.
+void ApplyDraw(TableState& st, Side side, Integer card);
+// The side takes the up-pile card at `index` with every card above it. Taken from below the
+// top, the card must be melded this turn; taken from the top, it may not be discarded while
+// another card can go. Returns the cards in the order they left the pile (the top first).
+std::vector<Integer> ApplyTake(TableState& st, Side side, int index);
+// The card at `position` of the side's hand goes onto the up pile and the turn passes.
+void ApplyDiscard(TableState& st, Side side, int position);
+// After a lay-down: a side with no card left floats and the turn passes. True when it did.
+bool FloatIfEmpty(TableState& st, Side side);
+
+// --- the meld table
+// The column the next new meld takes.
+int NextMeldColumn(const MeldTable& table);
+// Makes that column (its slots empty), owned by `owner`, and returns it.
+int AddMeldColumn(MeldTable& table, Side owner);
+// Puts a meld (meld order) into rows 0.. of a column that exists; a meld with more cards
+// than a column has rows, or a column that does not exist, is refused whole (Subscript out
+// of range) and changes nothing. True when the meld holds a Two (its Ace then scores low).
+bool PlaceMeld(MeldTable& table, int column, const MeldCards& meld);
+// The cards of `meld` that score now (those not yet on the score sheet) score for the side;
+// `lowAce`: the meld holds a Two. Returns what they scored for the side and fills `laid`.
+int ScoreLaid(TableState& st, Side side, const MeldCards& meld, bool lowAce,
+              std::vector<Integer>* laid = nullptr);
+// What the hand cards `laid` score when they make `whole` (the meld with them in it).
+int LayDownPoints(const MeldCards& whole, const std::vector<Integer>& laid);
+
+// --- the questions
+enum class DiscardRefusal {
+    None,
+    MustMeldFirst,     // a card taken from below the top has to be melded first
+    TakenFromTheTop,   // the card just taken from the top stays while another card can go
+    MeldableLastCard,  // the last card fits the table: it must be laid down, not discarded
+};
+
+struct DiscardFacts {
+    Integer mustMeld = 0;
+    Integer noDiscard = 0;
+    int handCount = 0;
+};
+
+// May the card go as the discard? `meldable()` answers whether it could be laid down now;
+// it is asked only when the answer matters (the card is the last one).
+template <typename Meldable>
+DiscardRefusal DiscardRule(Integer card, const DiscardFacts& f, Meldable&& meldable) {
+    if (f.mustMeld != 0) return DiscardRefusal::MustMeldFirst;
+    // The card just taken from the top may stay in the hand only while there is another card
+    // to discard; as the last card it must be allowed to go, or the turn could never end.
+    if (f.noDiscard == card && f.noDiscard > 0 && f.handCount != 1)
+        return DiscardRefusal::TakenFromTheTop;
+    if (f.handCount == 1 && meldable()) return DiscardRefusal::MeldableLastCard;
+    return DiscardRefusal::None;
+}
+
+// May the card be taken from below the top of the up pile? Only when the pattern test
+// (`meldable()`) passes and the taker can really lay it down afterwards: the pattern test
+// alone can pass a card that fits no meld, and the taker would be stuck with it.
+template <typename Meldable>
+bool TakeFromBelowRule(const TableState& st, const MeldTable& table, Integer card,
+                       Meldable&& meldable) {
+    return meldable() && CanLayDownAfterTake(st, table, card);
+}
+
+// The local player's discard, judged on the table as it stands.
+DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Integer card);
+
+// The same on the table as it stands.
+bool MayTakeFromBelow(const TableState& st, const MeldTable& table, Integer card);
+
+enum class LayDownRefusal {
+    None,
+    TooFewCards,      // a new meld needs three cards, a lay-off one
+    MustMeldLeftOut,  // the card that must be melded is not among them
+    NotAMeld,
+};
+
+// May the hand cards be laid down as a new meld (`columnCards` empty, `layOff` false) or
+// onto the column holding `columnCards`? On success `meld` holds the whole meld in meld order.
+LayDownRefusal MayLayDown(const std::vector<Integer>& handCards, Integer mustMeld, bool layOff,
+                          const MeldCards& columnCards, MeldCards* meld = nullptr);
+
+// Can the round go on? Not once a side has no card and does not float, nor once the stack
+// is empty.
+bool RoundCanGoOn(const TableState& st);
+// After the side laid its last card down: with nothing left to draw nobody can move again.
+bool NobodyCanMove(const TableState& st, Side side);
+
+// --- scoring
+int MeldedPoints(const TableState& st, Side side);
+int HandPoints(const TableState& st, Side side);
+// A game is over when a total reached the target and the totals differ.
+bool GameIsOver(const TableState& st);
+
+}  // namespace parlino::rules

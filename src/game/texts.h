@@ -1,0 +1,69 @@
+// The texts the game shows, each written once. Front ends never read these back to learn what
+// happened: the Screen's typed calls tell them.
+#pragma once
+
+#include <string>
+
+namespace parlino::text {
+
+// --- message boxes
+inline const std::string kPeerGone = "Your opponent just disappeared. Sorry.";
+inline const std::string kUnableToConnect = "Unable to Connect.";
+inline const std::string kServerTooOld = "Server's version is too old";
+inline const std::string kSureToQuit = "Sure you want to quit?";
+inline const std::string kPleaseDrawFirst = "Please Draw First";
+inline const std::string kSelectThreeFirst = "Select at least 3 cards first";
+inline const std::string kSelectOneFirst = "Select at least 1 card first";
+inline const std::string kNotAValidMeld = "Not a Valid Meld";
+inline const std::string kErrorTitle = "Error";
+inline const std::string kProgramErrorTitle = "Program Error";
+inline const std::string kConfirmDiscardTitle = "Confirm Discard";
+// Boxes that name a card: the first part, the card's long name, the rest.
+inline const std::string kMustMeld = "You must meld the ";
+inline const std::string kMayNotDiscard = "You may not discard the ";
+inline const std::string kItIsMeldable = ". It is meldable.";
+inline const std::string kCannotMeld = "You cannot meld the ";
+inline const std::string kPleaseMeld = "Please meld the ";
+inline const std::string kPleaseMeldEnd = " first";
+inline const std::string kWarnMeldable = "The ";
+inline const std::string kWarnMeldableEnd = " is meldable. Are you sure?";
+inline const std::string kDiscardThe = "Discard the ";
+inline const std::string kDiscardTheEnd = "?";
+
+// --- the address box
+inline const std::string kHostPrompt = "Enter Host IP Address : ";
+inline const std::string kHostTitle = "Host IP Address";
+inline const std::string kHostDefault = "127.0.0.1";
+
+// --- the status line and the stack's caption
+inline const std::string kStatusDraw = "Draw";
+inline const std::string kStatusDiscard = "Discard";
+inline const std::string kWaitingToDraw = "Waiting for your opponent to draw";
+inline const std::string kWaitingToDiscard = "Waiting for your opponent to discard";
+inline const std::string kWaitingForClient = "Waiting for client to connect... (local IP: ";
+inline const std::string kWaitingForClientEnd = ")";
+inline const std::string kDeckCaption = "Deck (";
+inline const std::string kDeckCaptionEnd = ")";
+
+// --- the score board
+inline const std::string kYourMelded = "Your Melded Score: ";
+inline const std::string kOpponentMelded = "     Opponent's Melded Score: ";
+inline const std::string kGamesPlayed = "Total Games Played: ";
+inline const std::string kYourScore = "Your Score: ";
+inline const std::string kOpponentScore = "Your Opponent's Score: ";
+inline const std::string kBothFloating = "Both Floating";
+inline const std::string kYouFloat = "You Are Floating";
+inline const std::string kOpponentFloats = "Your Opponent is Floating";
+
+// --- the result window
+inline const std::string kYouWonRound = "You won that round";
+inline const std::string kOpponentWonRound = "Your opponent won that round";
+inline const std::string kTiedRound = "You tied that round";
+inline const std::string kWonGame = "You Won the Game!";
+inline const std::string kLostGame = "You Lost the Game!";
+
+// --- the chat transcript
+inline const std::string kYouSay = "YOU: ";
+inline const std::string kOpponentSays = "OPPONENT: ";
+
+}  // namespace parlino::text
