@@ -10,6 +10,7 @@
 #include "bot/bot_screen.h"
 #include "bot/strategy.h"
 #include "game/cards.h"
+#include "game/rules.h"
 #include "net/link.h"
 
 namespace parlino::bot {
@@ -65,7 +66,8 @@ TableState Deal(const PlayerView& v, const std::vector<Integer>& unseen, std::ui
 }
 
 // The other side takes the turn: the core always plays the side on turn as its local player.
-void Swap(TableState& st, const std::vector<Integer>& knownOfOther) {
+void Swap(TableState& st, MeldTable& table, const std::vector<Integer>& knownOfOther) {
+    for (Side& owner : table.Owners) owner = owner == Side::Local ? Side::Remote : Side::Local;
     std::swap(st.LocalHand, st.RemoteHand);
     std::swap(st.LocalCount, st.RemoteCount);
     std::swap(st.LocalScore, st.RemoteScore);
@@ -88,14 +90,8 @@ struct Result {
 };
 
 Result RoundResults(const TableState& st) {
-    Result r;
-    for (int c = 1; c <= 52; ++c) {
-        if (st.MeldPoints[c] > 0) r.local += st.MeldPoints[c];
-        if (st.MeldPoints[c] < 0) r.remote -= st.MeldPoints[c];
-    }
-    for (int i = 0; i < st.LocalCount; ++i) r.local -= HandValue(st.LocalHand[i]);
-    for (int i = 0; i < st.RemoteCount; ++i) r.remote -= HandValue(st.RemoteHand[i]);
-    return r;
+    return {rules::MeldedPoints(st, Side::Local) - rules::HandPoints(st, Side::Local),
+            rules::MeldedPoints(st, Side::Remote) - rules::HandPoints(st, Side::Remote)};
 }
 
 // Plays `first` in the world, then the rest of the round with the default policy for both.
@@ -118,7 +114,7 @@ int Playout(const PlayerView& v, const TableState& world, const Move& first) {
     play(first);
     for (int n = 0; n < kPlayoutMoves && !g.RoundSettled() && screen.refusals == 0; ++n) {
         if (g.State().MyTurn == 0) {
-            Swap(g.MutableState(), took[side]);
+            Swap(g.MutableState(), g.MutableMelds(), took[side]);
             side ^= 1;
             continue;
         }
@@ -131,10 +127,11 @@ int Playout(const PlayerView& v, const TableState& world, const Move& first) {
     if (side == 1) std::swap(r.local, r.remote);
     int value = r.local - r.remote;
     if (g.RoundSettled()) {
-        const int mine = v.st.LocalScore + r.local;
-        const int theirs = v.st.RemoteScore + r.remote;
-        if ((mine >= 500 || theirs >= 500) && mine != theirs)
-            value += mine > theirs ? kGameWon : -kGameWon;
+        TableState totals;
+        totals.LocalScore = static_cast<Integer>(v.st.LocalScore + r.local);
+        totals.RemoteScore = static_cast<Integer>(v.st.RemoteScore + r.remote);
+        if (rules::GameIsOver(totals))
+            value += totals.LocalScore > totals.RemoteScore ? kGameWon : -kGameWon;
     }
     return value;
 }
