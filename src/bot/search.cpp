@@ -94,8 +94,10 @@ Result RoundResults(const TableState& st) {
             rules::MeldedPoints(st, Side::Remote) - rules::HandPoints(st, Side::Remote)};
 }
 
-// Plays `first` in the world, then the rest of the round with the default policy for both.
-int Playout(const PlayerView& v, const TableState& world, const Move& first) {
+// Plays `first` in the world, then the rest of the round with the default policy for both;
+// none when `end` came first (a round of huge hands can take long).
+std::optional<int> Playout(const PlayerView& v, const TableState& world, const Move& first,
+                           SearchBudget::Clock::time_point end) {
     BotScreen screen;
     NullLink link;
     Game g(screen, link);
@@ -113,6 +115,7 @@ int Playout(const PlayerView& v, const TableState& world, const Move& first) {
     };
     play(first);
     for (int n = 0; n < kPlayoutMoves && !g.RoundSettled() && screen.refusals == 0; ++n) {
+        if (SearchBudget::Clock::now() >= end) return std::nullopt;
         if (g.State().MyTurn == 0) {
             Swap(g.MutableState(), g.MutableMelds(), took[side]);
             side ^= 1;
@@ -153,7 +156,9 @@ SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
     } else if (thinkMs <= 0) {
         b.minWorlds = b.maxWorlds = kMinWorlds;
     } else {
-        b.minWorlds = kMinWorlds;
+        // The deadline holds even for the first world: until the worlds show a clear gain,
+        // the default level's move stands.
+        b.minWorlds = 0;
         b.maxWorlds = kMaxWorlds;
         const int margin = std::min(50, thinkMs / 10);
         b.end = start + std::chrono::milliseconds(thinkMs - margin);
@@ -194,7 +199,17 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, 
             const bool late = budget.end && SearchBudget::Clock::now() >= *budget.end;
             if (w >= budget.maxWorlds || (w >= budget.minWorlds && late)) break;
             const TableState world = Deal(v, unseen, WorldSeed(seed, w));
-            for (std::size_t m = 0; m < moves.size(); ++m) value[m] = Playout(v, world, moves[m]);
+            // A world that runs past the deadline is left unfinished and does not count.
+            const auto stop = w >= budget.minWorlds && budget.end
+                                  ? *budget.end
+                                  : SearchBudget::Clock::time_point::max();
+            bool over = false;
+            for (std::size_t m = 0; m < moves.size() && !over; ++m) {
+                const std::optional<int> got = Playout(v, world, moves[m], stop);
+                over = !got;
+                value[m] = got.value_or(0);
+            }
+            if (over) break;
             for (std::size_t m = 0; m < moves.size(); ++m) {
                 const long long d = value[m] - value[base];
                 t.gain[m] += d;

@@ -35,9 +35,8 @@ struct SearchStats {
 };
 
 // The budget parlino-bot gives the search. With `worlds` > 0, exactly that many (the same
-// moves for the same seed). Otherwise the think time is the deadline, less a margin for
-// handing the move back, and at least kMinWorlds are searched: with no think time exactly
-// those. `threads` 0: one per core.
+// moves for the same seed). With no think time, exactly kMinWorlds. Otherwise the think time,
+// less a margin for handing the move back, is the deadline. `threads` 0: one per core.
 constexpr int kMinWorlds = 32;
 constexpr int kMaxWorlds = 1'000'000;
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
