@@ -140,6 +140,12 @@ int Timing(int positions, int thinkMs, int threads) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        if (thinkMs > 0 && ms.back() > thinkMs) {
+            std::printf(
+                "  over the think time: %.0f ms, hand %d, up pile %d, %d moves, %d worlds\n",
+                ms.back(), views[i].st.LocalCount, views[i].st.UpPileCount, stats.candidates,
+                stats.worlds);
+        }
         worlds += stats.worlds;
         playouts += stats.playouts;
         seconds += stats.seconds;

@@ -33,11 +33,14 @@ struct Table {
         parlino::app::Form1Options o;
         o.maximiseOnActivate = false;
         o.end = [](int) {};
+        // The table alone, as in the figures measured before the log panel existed.
+        o.showLog = false;
         return o;
     }
 
     void SetClientSize(QSize size) {
-        form.resize(size.width(), size.height() + form.menuBar()->height());
+        // Whatever the menu bar and the status bar take, the window's inside gets the size.
+        form.resize(size + (form.size() - form.centralWidget()->size()));
         for (int i = 0; i < 200 && form.centralWidget()->size() != size; ++i) {
             QCoreApplication::processEvents();
         }

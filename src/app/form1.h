@@ -1,20 +1,30 @@
 // Form1, the main window: every control of the table at its designed place, the menus, and
 // the Screen through which the game shows itself. The window draws from the game's state and
-// passes clicks on; every decision is the game's.
+// passes clicks on; every decision is the game's. Beside the design it keeps a game log
+// (a dock at the right and the status bar), marks on the table for the opponent's last turn
+// and the owner of each meld, and the host's addresses.
+//
+// The parts live in form1_design.cpp (controls and menus as data), form1_screen.cpp (the
+// Screen), form1_resize.cpp (resizing) and this class's own form1.cpp (start-up, commands).
 #pragma once
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/computer_opponent.h"
 #include "app/dialog.h"
+#include "app/game_log_panel.h"
+#include "app/move_words.h"
 #include "app/resizer.h"
+#include "app/table_marks.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
 #include "display/card_image.h"
@@ -23,13 +33,20 @@
 #include "game/screen.h"
 
 class QAction;
+class QActionGroup;
+class QDockWidget;
 class QMenu;
+class QSettings;
 
 namespace parlino::app {
 
 // The design size of the window's inside, in twips.
 constexpr double kDesignWidth = 11490;
 constexpr double kDesignHeight = 8715;
+
+// The status label's own font size, in whole points (the designed 9.75 as the label shows
+// it); the local player's turn shows at twice this.
+constexpr int kStatusBasePoints = 10;
 
 struct Form1Options {
     // The SVG card deck; empty for the built-in pictures. Unset: the installed "anglo" deck.
@@ -46,6 +63,14 @@ struct Form1Options {
         inputBox;
     // The port the server actually listens on (it may differ from the one asked for).
     std::function<int()> listeningPort;
+    // Makes the socket listen on 127.0.0.1 only (true) or on every interface (false).
+    std::function<void(bool)> listenLocalOnly;
+    // Starts the computer opponent against 127.0.0.1:port; unset, parlino-bot is started.
+    std::function<bool(int port, const ComputerOpponent::Settings&)> startComputer;
+    // Where the window keeps what it remembers between runs; unset, the user's settings.
+    QString settingsFile;
+    // Whether the game log panel starts open when no earlier run has said otherwise.
+    bool showLog = true;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -58,6 +83,15 @@ public:
     const display::TableView& View() const { return *view_; }
     display::Deck& Deck1() { return *deck_; }
     Dialog& ResultWindow() { return *dialog_; }
+    GameLogPanel& LogPanel() { return *logPanel_; }
+    const TableMarks& Marks() const { return *marks_; }
+    // The latest line of the log, as the status bar shows it.
+    QString LatestLine() const;
+    const SessionTally& Tally() const { return tally_; }
+    ComputerOpponent::Settings ComputerSettings() const;
+
+    // One more copyable line beside the host's addresses (the router's port mapping).
+    void SetPortMappingOutcome(const QString& line, const QString& copyText = {});
 
     // --- Screen
     int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
@@ -80,6 +114,12 @@ public:
     void SetClipboard(const std::string& text) override;
     void Unload() override;
     void EndProgram() override;
+    void OnMove(const MoveEvent& move) override;
+    void OnRoundSettled(const RoundSummary& round) override;
+    void OnGameOver(const GameResult& result) override;
+    void OnErrorReported(const ErrorReport& report) override;
+    void OnPeerGone() override;
+    void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm
     QString FormName() const override { return objectName(); }
@@ -106,8 +146,9 @@ protected:
 private:
     void BuildDesign();
     void BuildMenus();
+    void BuildSideViews();
+    void BuildOwnMenus();
     void Form_Load();
-    void UpdateStatusFontSize();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
     void UpdateSendEnabled();
@@ -115,9 +156,16 @@ private:
     void Command(const std::function<void()>& command);
     void cmdSend_Click();
     void mnuComputer_Click();
+    void mnuClient_Command();
+    void mnuHowToPlay_Click();
+    void Log(const QString& line, GameLogPanel::Tone tone);
+    void ShowHosting();
+    void CheckConnecting();
+    void PlaceMarks();
 
     Link& link_;
     Form1Options options_;
+    QSettings* settings_;
     std::unique_ptr<display::Deck> deck_;
 
     QWidget* client_;
@@ -148,18 +196,32 @@ private:
     QAction* mnuServer;
     QAction* mnuClient;
     QAction* mnuComputer;
-    std::unique_ptr<ComputerOpponent> computer_;
     QAction* mnuQuit;
     QMenu* mnuOptions;
     QAction* mnuWarnMeld;
     QMenu* mnuHelp;
     QAction* mnuAbout;
+    QMenu* mnuComputerLevel = nullptr;
+    QMenu* mnuComputerSpeed = nullptr;
+    QActionGroup* levels_ = nullptr;
+    QActionGroup* speeds_ = nullptr;
+    QAction* mnuShowLog = nullptr;
+    QAction* mnuHowToPlay = nullptr;
 
     QList<QObject*> designControls_;
+    QList<QObject*> designMenus_;
     std::unique_ptr<display::TableView> view_;
     Dialog* dialog_;
+    QDockWidget* dockLog_ = nullptr;
+    GameLogPanel* logPanel_ = nullptr;
+    QLabel* latestLine_ = nullptr;
+    std::unique_ptr<TableMarks> marks_;
+    std::unique_ptr<ComputerOpponent> computer_;
     modResizer resizer_;
     Game game_;
+    SessionTally tally_;
+    QString connectingTo_;
+    QTimer connectingTimer_;
     bool shown_ = false;
     bool unloading_ = false;
 };

@@ -8,18 +8,23 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("parlino");
+    // What the window remembers between runs goes to ~/.config/parlino/parlino.conf.
+    QApplication::setOrganizationName("parlino");
     QApplication::setDesktopFileName("parlino");
     int code = 0;
     {
         parlino::tcpTalker talker;
         parlino::app::Form1Options options;
         options.listeningPort = [&talker] { return talker.ListeningPort(); };
+        options.listenLocalOnly = [&talker](bool localOnly) {
+            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        };
         parlino::app::Form1 form(talker, std::move(options));
-        talker.SetGame(&form.game());
+        talker.SetEvents(&form.game());
         form.show();
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.
-        talker.SetGame(nullptr);
+        talker.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }

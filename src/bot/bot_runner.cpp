@@ -3,8 +3,6 @@
 #include <QHostAddress>
 #include <random>
 
-#include "bot/digest.h"
-
 namespace parlino::bot {
 
 namespace {
@@ -31,32 +29,34 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     screen_.onLog = [this](const std::string& line) { Log(line); };
     screen_.onRound = [this](const RoundSummary& r) { NoteRound(r); };
     screen_.onGameOver = [this](const GameResult& r) { NoteGameOver(r); };
-    // The game is driven from the talker's signals rather than by the talker itself, so every
-    // event can be followed by the trace and the next move.
-    talker_.SetGame(nullptr);
-    connect(&talker_, &tcpTalker::connectionRequest, this, &Runner::OnConnectionRequest);
-    connect(&talker_, &tcpTalker::dataArrival, this, &Runner::OnData);
-    connect(&talker_, &tcpTalker::peerClosed, this, &Runner::OnPeerClosed);
-    connect(&talker_, &tcpTalker::connectFailed, this, &Runner::OnConnectFailed);
-    connect(&talker_, &tcpTalker::dataSent, this,
-            [this](int, const QByteArray& frame) { NoteSent(frame.toStdString()); });
+    screen_.onMove = [this](const MoveEvent& m) { trace_.Moved(m); };
+    // The talker's events reach the game through the trace, so every event can be followed
+    // by its lines and the next move.
+    trace_.SetGame(&game_);
+    trace_.afterEvent = [this] { AfterEvent(); };
+    trace_.stopped = [this] { return finished_; };
+    talker_.SetEvents(&trace_);
     searchPool_.setMaxThreadCount(1);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
     if (!options_.trace.empty()) {
-        trace_.open(options_.trace, std::ios::out | std::ios::trunc);
-        if (!trace_) Log("cannot write the trace file " + options_.trace);
+        traceFile_.open(options_.trace, std::ios::out | std::ios::trunc);
+        if (traceFile_) {
+            trace_.SetOutput(&traceFile_);
+        } else {
+            Log("cannot write the trace file " + options_.trace);
+        }
     }
 }
 
 Runner::~Runner() {
     cancelSearch_ = true;
     searchPool_.waitForDone();
-    talker_.disconnect(this);
+    talker_.SetEvents(nullptr);
 }
 
 void Runner::Start() {
-    if (!options_.trace.empty() && !trace_) {
+    if (!options_.trace.empty() && !traceFile_) {
         Finish(kExitUsage);
         return;
     }
@@ -87,53 +87,6 @@ void Runner::Start() {
             return;
         }
     }
-    AfterEvent();
-}
-
-void Runner::OnConnectionRequest(int index, long requestId) {
-    if (finished_) return;
-    ++generation_;
-    game_.tcpTalker_ConnectionRequest(index, requestId);
-    AfterEvent();
-}
-
-void Runner::OnData(int index, const QByteArray& data) {
-    // Handed on one frame at a time, so that each message gets its own line in the trace. A
-    // correct peer's frames follow each other directly, so the cut changes nothing the core
-    // does with them.
-    const std::string bytes = data.toStdString();
-    std::size_t start = 0;
-    while (start < bytes.size() && !finished_) {
-        const std::size_t close = bytes.find(')', start);
-        const std::size_t end = close == std::string::npos ? bytes.size() : close + 1;
-        const std::string piece = bytes.substr(start, end - start);
-        start = end;
-        received_ += piece;
-        if (close != std::string::npos) {
-            std::string body = received_.substr(0, received_.size() - 1);
-            if (!body.empty() && body.front() == '(') body.erase(0, 1);
-            received_.clear();
-            if (!body.empty()) {
-                messages_.emplace_back(Role() == kServer ? "client" : "server", body);
-            }
-        }
-        ++generation_;
-        game_.tcpTalker_DataArrival(index, piece);
-        AfterEvent();
-    }
-}
-
-void Runner::OnPeerClosed(int index) {
-    if (finished_) return;
-    ++generation_;
-    game_.tcpTalker_Close(index);
-    AfterEvent();
-}
-
-void Runner::OnConnectFailed(int index) {
-    if (finished_) return;
-    ++generation_;
-    game_.tcpTalker_ConnectFailed(index);
     AfterEvent();
 }
 
@@ -199,16 +152,9 @@ void Runner::Play(const std::optional<Move>& move) {
         return;
     }
     const int refusals = screen_.refusals;
-    ++generation_;
     Perform(game_, *move);
     if (screen_.refusals != refusals) Log("the refused move: " + Describe(*move));
     AfterEvent();
-}
-
-void Runner::NoteSent(const std::string& frame) {
-    if (frame.size() < 2) return;
-    messages_.emplace_back(Role() == kServer ? "server" : "client",
-                           frame.substr(1, frame.size() - 2));
 }
 
 void Runner::NoteRound(const RoundSummary& r) {
@@ -223,23 +169,10 @@ void Runner::NoteGameOver(const GameResult& r) {
          << r.localTotal << " to " << r.remoteTotal << std::endl;
 }
 
-void Runner::WriteTrace() {
-    if (messages_.empty()) return;
-    if (trace_) {
-        const std::string digest = StateDigest(game_);
-        for (std::size_t i = 0; i < messages_.size(); ++i) {
-            const bool last = i + 1 == messages_.size();
-            trace_ << ++sequence_ << ' ' << messages_[i].first << ' ' << messages_[i].second << ' '
-                   << (last ? digest : "-") << '\n';
-        }
-        trace_.flush();
-    }
-    messages_.clear();
-}
-
 void Runner::AfterEvent() {
     if (finished_) return;
-    WriteTrace();
+    ++generation_;  // whatever the search was working on is out of date
+    trace_.Flush();
     if (screen_.ended || screen_.connectFailed) {
         Finish(Verdict());
         return;
@@ -271,8 +204,8 @@ void Runner::Finish(int code) {
     exitCode_ = code;
     moveTimer_.stop();
     cancelSearch_ = true;
-    WriteTrace();
-    if (trace_.is_open()) trace_.close();
+    trace_.Flush();
+    if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");
     // The sockets close when the talker goes; it first hands the kernel whatever is still
     // waiting to be sent, so the last move reaches the opponent.
@@ -281,10 +214,6 @@ void Runner::Finish(int code) {
 
 void Runner::Log(const std::string& line) {
     err_ << "parlino-bot: " << line << std::endl;
-}
-
-std::string Runner::Role() const {
-    return game_.State().Role;
 }
 
 }  // namespace parlino::bot

@@ -15,6 +15,7 @@ public:
     std::string host = "127.0.0.1";  // what the address box is answered with
 
     std::function<void(const std::string&)> onLog;      // a line for standard error
+    std::function<void(const MoveEvent&)> onMove;       // a move by either side
     std::function<void(const RoundSummary&)> onRound;   // a round was settled
     std::function<void(const GameResult&)> onGameOver;  // a game ended
     std::function<void()> onEnd;                        // the program is to end
@@ -33,6 +34,9 @@ public:
     }
     // The bot's own think time already lets a person follow, so the core's pauses (which
     // the silent screen skips) need no stand-in.
+    void OnMove(const MoveEvent& move) override {
+        if (onMove) onMove(move);
+    }
     void OnRoundSettled(const RoundSummary& summary) override {
         if (onRound) onRound(summary);
     }

@@ -25,9 +25,8 @@ std::string InOrder(const CardArray& cards, Integer count) {
     return s;
 }
 
-}  // namespace
-
-std::string NormalisedState(const Game& g) {
+// Everything but the table, which enters the digest column by column.
+std::string WithoutTable(const Game& g, bool withTable) {
     const TableState& st = g.State();
     const bool server = st.Role == kServer;
     const int sign = server ? 1 : -1;
@@ -38,8 +37,10 @@ std::string NormalisedState(const Game& g) {
     s += "|client:" + (server ? remote : local);
     s += "|stack:" + InOrder(st.Stack, st.StackCount);
     s += "|up:" + InOrder(st.UpPile, st.UpPileCount);
-    s += "|table:";
-    for (Integer tag : g.Melds().Tags) s += std::to_string(tag) + ",";
+    if (withTable) {
+        s += "|table:";
+        for (Integer tag : g.Melds().Tags) s += std::to_string(tag) + ",";
+    }
     s += "|points:";
     for (int c = 1; c <= kNumCards; ++c) s += std::to_string(sign * st.MeldPoints[c]) + ",";
     const Integer serverScore = server ? st.LocalScore : st.RemoteScore;
@@ -56,6 +57,33 @@ std::string NormalisedState(const Game& g) {
     return s;
 }
 
+// A column's share of the table's hash: its place and its thirteen tags.
+std::uint64_t ColumnShare(const MeldTable& table, int column) {
+    std::string s = std::to_string(column) + ":";
+    for (int r = 0; r < kMeldRows; ++r) {
+        s += std::to_string(table.Tag(static_cast<long>(column) * kMeldRows + r)) + ",";
+    }
+    return Fnv1a(s);
+}
+
+std::string Hex(std::uint64_t h) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::string Digest(const Game& g, std::uint64_t table) {
+    const std::uint64_t rest =
+        Fnv1a(WithoutTable(g, false) + "|columns:" + std::to_string(g.Melds().ColumnCount()));
+    return Hex(rest ^ (table * 1099511628211ull));
+}
+
+}  // namespace
+
+std::string NormalisedState(const Game& g) {
+    return WithoutTable(g, true);
+}
+
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t h = 14695981039346656037ull;
     for (unsigned char ch : text) {
@@ -66,10 +94,38 @@ std::uint64_t Fnv1a(const std::string& text) {
 }
 
 std::string StateDigest(const Game& g) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx",
-                  static_cast<unsigned long long>(Fnv1a(NormalisedState(g))));
-    return buf;
+    std::uint64_t table = 0;
+    for (int c = 0; c < g.Melds().ColumnCount(); ++c) table += ColumnShare(g.Melds(), c);
+    return Digest(g, table);
+}
+
+void RunningDigest::Moved(const MoveEvent& move) {
+    if (move.column >= 0) dirty_.push_back(move.column);
+}
+
+std::string RunningDigest::Of(const Game& g) {
+    const MeldTable& table = g.Melds();
+    const int count = table.ColumnCount();
+    // Columns past the end went with a new deal; columns that changed were told as moves
+    // (a new deal's new melds among them), and new columns are hashed once as they come.
+    while (static_cast<int>(columns_.size()) > count) {
+        table_ -= columns_.back();
+        columns_.pop_back();
+    }
+    while (static_cast<int>(columns_.size()) < count) {
+        columns_.push_back(ColumnShare(table, static_cast<int>(columns_.size())));
+        table_ += columns_.back();
+        ++hashed_;
+    }
+    for (int c : dirty_) {
+        if (c < 0 || c >= count) continue;
+        table_ -= columns_[static_cast<std::size_t>(c)];
+        columns_[static_cast<std::size_t>(c)] = ColumnShare(table, c);
+        table_ += columns_[static_cast<std::size_t>(c)];
+        ++hashed_;
+    }
+    dirty_.clear();
+    return Digest(g, table_);
 }
 
 }  // namespace parlino::bot

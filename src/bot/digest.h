@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 
@@ -16,7 +17,25 @@ std::string NormalisedState(const Game& g);
 
 std::uint64_t Fnv1a(const std::string& text);
 
-// The digest of the normalised state as 16 hexadecimal digits.
+// The digest of the normalised state as 16 hexadecimal digits: the table's columns enter it
+// one by one, so a digest that is kept up to date column by column costs the same however
+// many melds lie on the table.
 std::string StateDigest(const Game& g);
+
+// The same digest, kept up to date as the game goes: told of every move, it hashes again only
+// the meld columns that changed since the last digest.
+class RunningDigest {
+public:
+    void Moved(const MoveEvent& move);
+    std::string Of(const Game& g);
+    // How many columns have been hashed so far: about one per meld, however big the table.
+    long ColumnsHashed() const { return hashed_; }
+
+private:
+    std::vector<std::uint64_t> columns_;  // each column's share of the table's hash
+    std::vector<int> dirty_;              // columns told changed since the last digest
+    std::uint64_t table_ = 0;             // the sum of the shares
+    long hashed_ = 0;
+};
 
 }  // namespace parlino::bot

@@ -11,11 +11,13 @@
 #include "game/random_source.h"
 #include "game/screen.h"
 #include "game/table_state.h"
+#include "game/texts.h"
 #include "net/link.h"
+#include "net/socket_events.h"
 
 namespace parlino {
 
-class Game {
+class Game : public SocketEvents {
 public:
     Game(Screen& screen, Link& link);
 
@@ -24,10 +26,10 @@ public:
     void mnuClient_Click();
     void mnuQuit_Click();
     bool Form_Unload();  // true: the window may close
-    void tcpTalker_ConnectionRequest(int index, long requestId);
-    void tcpTalker_DataArrival(int index, const std::string& data);
-    void tcpTalker_Close(int index);
-    void tcpTalker_ConnectFailed(int index);  // a connection attempt failed after Connect
+    void tcpTalker_ConnectionRequest(int index, long requestId) override;
+    void tcpTalker_DataArrival(int index, const std::string& data) override;
+    void tcpTalker_Close(int index) override;
+    void tcpTalker_ConnectFailed(int index) override;
     void imgStack_Click();
     void imgUpPile_Click(int index);
     void imgLocal_MouseDown(int index, int button);
@@ -39,7 +41,8 @@ public:
     // Runs one event of the edge under the procedure's name: a run-time error is reported,
     // socket events that arrive meanwhile wait and run afterwards.
     void Event(const char* name, const std::function<void()>& body);
-    void SetStatusFontSize(Integer size) { st_.StatusFontSize = size; }
+    // A server still waiting for its client stops listening and is idle again.
+    void StopListening();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -70,8 +73,14 @@ public:
     // True from the settling of a round until the next deal.
     bool RoundSettled() const { return roundSettled_; }
     ScoreBoard CurrentScoreBoard() const;
+    // The socket element that carries the game: the accepted one on the server.
+    int GameSocket() const { return st_.Role == kServer ? 1 : 0; }
+    bool Listening() const { return listening_; }
 
     void SetPort(int port) { port_ = port; }
+    int Port() const { return port_; }
+    // The address the client's address box offers first.
+    void SetHostDefault(const std::string& host) { hostDefault_ = host; }
     void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
     void SetPauseMilliseconds(int ms) { pauseMs_ = ms; }
 
@@ -92,7 +101,6 @@ private:
     void ReportError(const char* procedure, int number, const std::string& description);
     [[noreturn]] void Unload();
     [[noreturn]] void EndNow();
-    int GameSocket() const { return st_.Role == kServer ? 1 : 0; }
     void Message(const std::string& text, const std::string& title = "");
 
     void Deal(bool asServer);
@@ -121,6 +129,7 @@ private:
     bool draining_ = false;
     std::deque<Pending> pending_;
     int port_ = kGamePort;
+    std::string hostDefault_ = text::kHostDefault;
     int pauseMs_ = 1000;
     std::unique_ptr<RandomSource> random_;
 };

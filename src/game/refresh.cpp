@@ -13,11 +13,11 @@ void Game::RefreshHands(char which) {
         if (st_.MyTurn != 0) {
             status.Caption = st_.HasDrawn == 0 ? text::kStatusDraw : text::kStatusDiscard;
             status.Colour = kColourRed;
-            status.FontSize = 2 * st_.StatusFontSize;
+            status.FontScale = 2;
         } else {
             status.Caption = st_.HasDrawn == 0 ? text::kWaitingToDraw : text::kWaitingToDiscard;
             status.Colour = kColourBlue;
-            status.FontSize = st_.StatusFontSize;
+            status.FontScale = 1;
         }
         screen_.ShowStatus(status);
     });

@@ -25,11 +25,12 @@ struct ScoreBoard {
     bool operator==(const ScoreBoard&) const = default;
 };
 
-// The status label. A colour of -1 or a size of 0 leaves that property as it is.
+// The status label. A colour of -1 or a scale of 0 leaves that property as it is; a scale of
+// 1 gives the label its base font size, 2 twice that (the local player's turn).
 struct StatusLine {
     std::string Caption;
     int Colour = -1;
-    int FontSize = 0;
+    int FontScale = 0;
     bool operator==(const StatusLine&) const = default;
 };
 
@@ -76,6 +77,8 @@ public:
     virtual void OnGameOver(const GameResult&) {}
     virtual void OnErrorReported(const ErrorReport&) {}
     virtual void OnPeerGone() {}
+    // The client has started connecting to host:port; the deal or "Unable to Connect." ends it.
+    virtual void OnConnecting(const std::string& /*host*/, int /*port*/) {}
 };
 
 }  // namespace parlino

@@ -40,7 +40,6 @@ struct TableState {
     std::string RecvBuffer;
     Integer LocalFloating = kFalse;
     Integer RemoteFloating = kFalse;
-    Integer StatusFontSize = 10;
 };
 
 // Appends a card to a container, checking the room first so a failed append changes nothing.

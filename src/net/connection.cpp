@@ -2,12 +2,49 @@
 // lost peer, and quitting.
 #include "game/game.h"
 #include "game/texts.h"
+#include "net/host_address.h"
 
 namespace parlino {
 
+namespace {
+
+// The socket's numbers for a port that cannot be bound: in use, not permitted, no such
+// local address.
+bool CannotBind(int number) {
+    return number == 10048 || number == 10013 || number == 10049;
+}
+
+std::string ListenFailureText(int port, const RuntimeError& e) {
+    const std::string where = port == 0 ? "a free port" : "port " + std::to_string(port);
+    if (e.Number() == 10048) {
+        return "Cannot host a game: " + where +
+               " is already in use on this computer, perhaps by another copy of Parlino. "
+               "Close it and try again.";
+    }
+    return "Cannot host a game on " + where + ": " + e.Description() + ".";
+}
+
+}  // namespace
+
 void Game::mnuServer_Click() {
     Event("mnuServer_Click", [&] {
-        Guard("mnuServer_Click", [&] { link_.Listen(port_); });
+        // A port that cannot be bound must not look like a server waiting for its client:
+        // the player is told, and can host again or connect.
+        bool bound = true;
+        Guard("mnuServer_Click", [&] {
+            try {
+                link_.Listen(port_);
+            } catch (const RuntimeError& e) {
+                if (!CannotBind(e.Number())) throw;
+                bound = false;
+                Message(ListenFailureText(port_, e));
+            }
+        });
+        if (!bound) {
+            screen_.ShowStatus({st_.Role, kColourBlack, 0});
+            screen_.SetConnectMenusEnabled(true);
+            return;
+        }
         waitingCaption_ = text::kWaitingForClient + link_.LocalIP() + text::kWaitingForClientEnd;
         listening_ = true;
         screen_.ShowStatus({waitingCaption_, -1, 0});
@@ -33,18 +70,30 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
 
 void Game::mnuClient_Click() {
     Event("mnuClient_Click", [&] {
-        const std::string address =
-            screen_.InputBox(text::kHostPrompt, text::kHostTitle, text::kHostDefault);
-        if (address.empty()) return;
-        Guard("mnuClient_Click", [&] { link_.Connect(address, port_); });
+        const std::string typed =
+            screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
+        const HostAddress address = ParseHostAddress(typed, port_);
+        if (address.host.empty()) return;
+        Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
         const int state = link_.State(0);
         if (state >= kStatePending && state <= kStateConnected) {
             st_.Role = kClient;
             screen_.SetConnectMenusEnabled(false);
+            screen_.OnConnecting(address.host, address.port);
         } else {
             Message(text::kUnableToConnect);
             link_.Close(0);
         }
+    });
+}
+
+void Game::StopListening() {
+    Event("StopListening", [&] {
+        if (st_.Role != kNotConnected || !listening_) return;
+        link_.Close(0);
+        listening_ = false;
+        screen_.ShowStatus({st_.Role, kColourBlack, 0});
+        screen_.SetConnectMenusEnabled(true);
     });
 }
 

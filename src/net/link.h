@@ -26,7 +26,9 @@ public:
 
     virtual int State(int element) const = 0;
     virtual std::string LocalIP() const = 0;
-    // Element 0 listens on port; returns at once.
+    // Element 0 listens on port; returns at once. A port that cannot be bound throws a
+    // RuntimeError with the socket's number: 10048 in use, 10013 not permitted, 10049 no such
+    // local address.
     virtual void Listen(int port) = 0;
     // Element 0 starts connecting; returns before the connection is made.
     virtual void Connect(const std::string& host, int port) = 0;

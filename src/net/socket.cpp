@@ -1,5 +1,5 @@
 // The socket pair behind the game's Link. Everything runs on the thread that owns the talker;
-// the game is called straight from Qt's socket signals and may call back into the talker
+// the events go straight from Qt's socket signals and the game may call back into the talker
 // (Accept, Refuse, Close, SendData) before the signal handler has returned, so no handler
 // touches a socket after calling out without checking it is still the element's socket, and
 // sockets are only ever released with deleteLater.
@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "errors/runtime_error.h"
-#include "game/game.h"
 
 namespace parlino {
 
@@ -57,7 +56,7 @@ tcpTalker::tcpTalker(QObject* parent) : QObject(parent) {}
 tcpTalker::~tcpTalker() {
     // The sockets die with this object as its children; none of their last signals may reach
     // a half-destroyed talker or the game.
-    game_ = nullptr;
+    events_ = nullptr;
     if (server_) server_->disconnect(this);
     for (auto& [id, socket] : pending_) socket->disconnect(this);
     for (Element& e : elements_) {
@@ -120,6 +119,10 @@ std::string tcpTalker::LocalIP() const {
 
 int tcpTalker::ListeningPort() const {
     return server_ && server_->isListening() ? server_->serverPort() : 0;
+}
+
+QHostAddress tcpTalker::ListeningAddress() const {
+    return server_ && server_->isListening() ? server_->serverAddress() : QHostAddress();
 }
 
 void tcpTalker::CheckElementZeroIdle() const {
@@ -201,7 +204,6 @@ void tcpTalker::SendData(int element, const std::string& bytes) {
     if (!e->socket || State(element) != kStateConnected) ThrowWrongState();
     if (bytes.empty()) return;
     if (e->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) ThrowWrongState();
-    emit dataSent(element, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 void tcpTalker::Close(int element) {
@@ -266,8 +268,7 @@ void tcpTalker::OnNewConnection() {
         socket->setParent(this);
         const long id = ++nextRequestId_;
         pending_[id] = socket;
-        if (game_) game_->tcpTalker_ConnectionRequest(0, id);
-        emit connectionRequest(0, id);
+        if (events_) events_->tcpTalker_ConnectionRequest(0, id);
     }
 }
 
@@ -282,8 +283,7 @@ void tcpTalker::Drain(int element, QTcpSocket* socket) {
     while (IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
         const QByteArray data = socket->readAll();
         if (data.isEmpty()) break;
-        if (game_) game_->tcpTalker_DataArrival(element, data.toStdString());
-        emit dataArrival(element, data);
+        if (events_) events_->tcpTalker_DataArrival(element, data.toStdString());
     }
 }
 
@@ -319,11 +319,9 @@ void tcpTalker::ReportPeerGone(int element, int endState) {
     e.ended = true;
     e.endState = endState;
     if (e.reachedConnected) {
-        if (game_) game_->tcpTalker_Close(element);
-        emit peerClosed(element);
+        if (events_) events_->tcpTalker_Close(element);
     } else if (!inConnect_) {
-        if (game_) game_->tcpTalker_ConnectFailed(element);
-        emit connectFailed(element);
+        if (events_) events_->tcpTalker_ConnectFailed(element);
     }
 }
 

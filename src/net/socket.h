@@ -1,10 +1,9 @@
 // tcpTalker: the game's socket pair over Qt Network. Element 0 connects (client) or listens
 // (server); element 1 is the server's accepted connection. Implements the game's Link and
-// hands the socket's events to the Game, and also emits them as signals for anyone else
-// who wants to watch (tests, a bot).
+// hands the socket's events to one SocketEvents (the game, or a decorator around it).
 //
 // Events come straight from Qt's signal handlers, on the thread that owns the talker: the
-// game may call any Link method from inside them, but must not destroy the talker there
+// receiver may call any Link method from inside them, but must not destroy the talker there
 // (deleteLater it). Bytes that arrived before a peer's close are always handed over before
 // the close. A connection that ends after the peer closed shows State 8 (closing), one that
 // failed shows 9 until Close.
@@ -19,10 +18,9 @@
 #include <string>
 
 #include "net/link.h"
+#include "net/socket_events.h"
 
 namespace parlino {
-
-class Game;
 
 class tcpTalker : public QObject, public Link {
     Q_OBJECT
@@ -30,9 +28,8 @@ public:
     explicit tcpTalker(QObject* parent = nullptr);
     ~tcpTalker() override;
 
-    // The game that receives ConnectionRequest, DataArrival, Close and ConnectFailed; null
-    // detaches it.
-    void SetGame(Game* game) { game_ = game; }
+    // What receives ConnectionRequest, DataArrival, Close and ConnectFailed; null detaches it.
+    void SetEvents(SocketEvents* events) { events_ = events; }
     // The address Listen binds to; every interface unless changed.
     void SetListenAddress(const QHostAddress& address) { listenAddress_ = address; }
 
@@ -48,17 +45,11 @@ public:
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
     int ListeningPort() const;
+    // The address element 0 is bound to while it listens.
+    QHostAddress ListeningAddress() const;
     // Connection requests neither accepted nor refused yet; each keeps its connection open
     // until then.
     int PendingRequests() const { return static_cast<int>(pending_.size()); }
-
-signals:
-    void connectionRequest(int index, long requestId);
-    void dataArrival(int index, const QByteArray& data);
-    void peerClosed(int index);
-    void connectFailed(int index);
-    // Bytes the game has just queued for sending on element index.
-    void dataSent(int index, const QByteArray& data);
 
 private:
     struct Element {
@@ -82,12 +73,12 @@ private:
     void OnReadyRead(int element, QTcpSocket* socket);
     void OnDisconnected(int element, QTcpSocket* socket);
     void OnError(int element, QTcpSocket* socket, QAbstractSocket::SocketError error);
-    // Hands every byte waiting on the element's socket to the game, until none is left.
+    // Hands every byte waiting on the element's socket on, until none is left.
     void Drain(int element, QTcpSocket* socket);
     void ReportPeerGone(int element, int endState);
     bool IsCurrent(int element, const QTcpSocket* socket) const;
 
-    Game* game_ = nullptr;
+    SocketEvents* events_ = nullptr;
     QHostAddress listenAddress_{QHostAddress::Any};
     QTcpServer* server_ = nullptr;
     Element elements_[2];

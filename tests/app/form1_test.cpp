@@ -42,7 +42,6 @@ TEST_F(Form1Test, StartsUpNotConnectedWithTheDesignedWindow) {
     EXPECT_EQ(form.windowTitle(), "Parlino (Version " PARLINO_VERSION ")");
     EXPECT_EQ(st.Role, kNotConnected);
     EXPECT_EQ(st.LocalCount + st.RemoteCount + st.UpPileCount + st.GamesPlayed, 0);
-    EXPECT_EQ(st.StatusFontSize, 10);
 
     ASSERT_EQ(view.Meld().size(), 1u);
     EXPECT_TRUE(view.Meld()[0]->isHidden());
@@ -62,6 +61,7 @@ TEST_F(Form1Test, StartsUpNotConnectedWithTheDesignedWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(Control<QLabel>(form, "lblStatus")->text(), "Not Connected");
     EXPECT_EQ(form.StatusColour(), kColourBlack);
+    EXPECT_DOUBLE_EQ(Control<QLabel>(form, "lblStatus")->font().pointSizeF(), 10);
 }
 
 TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {

@@ -72,7 +72,6 @@ TEST_F(ResizeTest, ControlsScaleWithTheWindowAndComeBack) {
     EXPECT_DOUBLE_EQ(form.FormFontSize(), 16.5);
     // The status line is sized by the game, not by the window.
     EXPECT_DOUBLE_EQ(status->font().pointSizeF(), 10);
-    EXPECT_EQ(form.game().State().StatusFontSize, 10);
 
     ASSERT_TRUE(SetClientSize(form, size));
     ExpectScaled(1, 1);
@@ -118,7 +117,6 @@ TEST_F(ResizeTest, DoubleSizedTurnStatusDoesNotDoubleAgain) {
         ASSERT_TRUE(SetClientSize(form, {size.width() + 10 * i, size.height() + 10 * i}));
         EXPECT_EQ(status->text(), "Draw");
         EXPECT_DOUBLE_EQ(status->font().pointSizeF(), 20);
-        EXPECT_EQ(st.StatusFontSize, 10);
     }
 }
 

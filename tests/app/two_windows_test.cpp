@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
+#include "app/host_addresses.h"
+#include "game/cards.h"
 #include "net/socket.h"
 #include "window_fixture.h"
 
@@ -56,20 +62,26 @@ std::vector<int> RoundOrder() {
 }
 
 struct Player {
+    using StartComputer = std::function<bool(int, const app::ComputerOpponent::Settings&)>;
     Boxes boxes;
     tcpTalker talker;
     std::unique_ptr<app::Form1> form;
 
-    Player() {
+    // startComputer: stands in for parlino-bot; unset, the real one is started.
+    explicit Player(StartComputer startComputer = {}) {
         app::Form1Options options = TestOptions(boxes);
+        options.startComputer = std::move(startComputer);
         options.listeningPort = [this] { return talker.ListeningPort(); };
+        options.listenLocalOnly = [this](bool localOnly) {
+            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        };
         form = std::make_unique<app::Form1>(talker, std::move(options));
-        talker.SetGame(&form->game());
+        talker.SetEvents(&form->game());
         form->game().SetPauseMilliseconds(1);
         form->show();
     }
     ~Player() {
-        talker.SetGame(nullptr);
+        talker.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }
@@ -186,6 +198,173 @@ TEST(TwoWindows, PlayAgainstTheComputer) {
     EXPECT_TRUE(server.boxes.texts.empty()) << server.boxes.texts.front();
 }
 #endif
+
+#ifdef PARLINO_BOT_PATH
+// A whole game against parlino-bot, played as a simple player would (draw from the stack,
+// discard the highest card): after every round the summary holds that round's figures, and
+// at the end the log and the summary say who won and by what totals. With
+// PARLINO_SCREENSHOT_DIR set, the window is shown at a laptop's size with its log panel and
+// pictures of it are saved there.
+TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    const QString shots = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR");
+    app::ComputerOpponent bot;
+    Player host([&](int port, const app::ComputerOpponent::Settings& s) {
+        return bot.Start(port, {s.level, shots.isEmpty() ? 0 : 150});
+    });
+    app::Form1& form = *host.form;
+    if (!shots.isEmpty()) {
+        form.findChild<QDockWidget*>("dockLog")->show();
+        form.move(0, 0);
+        form.resize(1366, 740);
+        form.game().SetPauseMilliseconds(600);
+    }
+    form.findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
+    int rounds = 0;
+    bool shotMidRound = false;
+    for (int step = 0; step < 4000 && form.Tally().gamesWon + form.Tally().gamesLost == 0; ++step) {
+        const TableState& st = host.State();
+        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
+            QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
+        } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
+            int highest = 0;
+            for (int i = 1; i < st.LocalCount; ++i) {
+                if (HandValue(st.LocalHand[i]) > HandValue(st.LocalHand[highest])) highest = i;
+            }
+            host.Press(st.LocalHand[highest], Qt::RightButton);
+        } else {
+            QTest::qWait(5);
+        }
+        const app::SessionTally& t = form.Tally();
+        if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
+            rounds = t.roundsWon + t.roundsLost + t.roundsTied;
+            EXPECT_TRUE(form.LatestLine().contains("round") || form.LatestLine().contains("game"))
+                << form.LatestLine().toStdString();
+        }
+        if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
+            form.game().Melds().ColumnCount() >= 2) {
+            QTest::qWait(300);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, 0, 0, 1366, 768)
+                .save(shots + "/mid-game.png");
+            shotMidRound = true;
+        }
+    }
+    ASSERT_EQ(form.Tally().gamesWon + form.Tally().gamesLost, 1) << "no game end within the steps";
+    const QString game = form.LogPanel().GameLine();
+    const QString total0 = form.LogPanel().Figure(0, 3);
+    const QString total1 = form.LogPanel().Figure(1, 3);
+    EXPECT_EQ(game,
+              QString("Last game: %1, %2 to %3.")
+                  .arg(form.Tally().gamesWon ? "you won" : "your opponent won", total0, total1));
+    EXPECT_TRUE(total0.toInt() >= 500 || total1.toInt() >= 500);
+    EXPECT_TRUE(form.LogPanel().Lines().filter(" took ").size() +
+                    form.LogPanel().Lines().filter("Opponent drew").size() >
+                0);
+    if (!shots.isEmpty()) {
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, 1366, 768)
+            .save(shots + "/game-over.png");
+    }
+}
+#endif
+
+// "Play against the computer" listens on 127.0.0.1 only, on a free port, and gives that port
+// to the computer opponent; nothing from outside the machine reaches it.
+TEST(TwoWindows, TheComputerOpponentIsHostedOnLoopbackOnAFreePort) {
+    int botPort = 0;
+    app::ComputerOpponent::Settings botSettings;
+    Player host([&](int port, const app::ComputerOpponent::Settings& s) {
+        botPort = port;
+        botSettings = s;
+        return true;
+    });
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_EQ(host.talker.State(0), kStateListening);
+    EXPECT_EQ(host.talker.ListeningAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_NE(botPort, 0);
+    EXPECT_NE(botPort, kGamePort);
+    EXPECT_EQ(botPort, host.talker.ListeningPort());
+    EXPECT_EQ(botSettings, host.form->ComputerSettings());
+    EXPECT_EQ(app::ComputerOpponent::Arguments(botPort, {"strong", 200}),
+              (QStringList{"--connect", "127.0.0.1", "--port", QString::number(botPort), "--level",
+                           "strong", "--think-ms", "200"}));
+    for (const QHostAddress& outside : app::HostAddresses()) {
+        QTcpSocket probe;
+        probe.connectToHost(outside, static_cast<quint16>(botPort));
+        ASSERT_TRUE(WaitFor([&] {
+            return probe.state() != QAbstractSocket::ConnectingState &&
+                   probe.state() != QAbstractSocket::HostLookupState;
+        }));
+        EXPECT_NE(probe.state(), QAbstractSocket::ConnectedState)
+            << outside.toString().toStdString();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(host.talker.PendingRequests(), 0);
+    EXPECT_EQ(host.State().Role, kNotConnected);
+}
+
+// A computer opponent that cannot be started leaves no server listening for it.
+TEST(TwoWindows, AComputerOpponentThatCannotStartStopsTheHosting) {
+    Player host([](int, const app::ComputerOpponent::Settings&) { return false; });
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    EXPECT_EQ(host.talker.State(0), kStateClosed);
+    ASSERT_EQ(host.boxes.texts.size(), 1u);
+    EXPECT_NE(host.boxes.texts[0].find("could not be started"), std::string::npos);
+    EXPECT_TRUE(host.form->findChild<QAction*>("mnuServer")->isEnabled());
+    EXPECT_EQ(host.form->findChild<QLabel*>("lblStatus")->text(), "Not Connected");
+    EXPECT_FALSE(host.form->game().Listening());
+}
+
+// A computer opponent that starts but ends before it joins (here a program that exits at
+// once) leaves no server waiting for it either.
+TEST(TwoWindows, AComputerOpponentThatEndsBeforeJoiningStopsTheHosting) {
+    const QByteArray saved = qgetenv("PARLINO_BOT");
+    qputenv("PARLINO_BOT", "/bin/false");
+    Player host;
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    EXPECT_TRUE(WaitFor([&] { return !host.boxes.texts.empty(); }, 2000));
+    ASSERT_EQ(host.boxes.texts.size(), 1u);
+    EXPECT_EQ(host.boxes.texts[0], "The computer opponent stopped before the game began.");
+    EXPECT_EQ(host.talker.State(0), kStateClosed);
+    EXPECT_TRUE(host.form->findChild<QAction*>("mnuComputer")->isEnabled());
+    EXPECT_EQ(host.form->findChild<QLabel*>("lblStatus")->text(), "Not Connected");
+    qputenv("PARLINO_BOT", saved);
+}
+
+// parlino-bot is looked for beside the window, in the build tree and in the absolute
+// directories of the PATH; a relative entry would run whatever the current directory holds.
+TEST(ComputerOpponentProgram, IsFoundOnThePathInAbsoluteDirectoriesOnly) {
+    const QByteArray savedBot = qgetenv("PARLINO_BOT");
+    const QByteArray savedPath = qgetenv("PATH");
+    const QString savedDir = QDir::currentPath();
+    qunsetenv("PARLINO_BOT");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("bin"));
+    for (const QString& path : {dir.filePath("parlino-bot"), dir.filePath("bin/parlino-bot")}) {
+        QFile bot(path);
+        ASSERT_TRUE(bot.open(QIODevice::WriteOnly));
+        bot.write("#!/bin/sh\nexit 0\n");
+        bot.close();
+        bot.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QDir::setCurrent(dir.path());
+    const QString planted = QFileInfo(dir.filePath("parlino-bot")).canonicalFilePath();
+    for (const char* path : {".", "bin", "", "./bin:."}) {
+        qputenv("PATH", path);
+        const QString found = app::ComputerOpponent::Program();
+        EXPECT_FALSE(found.startsWith(QFileInfo(dir.path()).canonicalFilePath()))
+            << path << " gave " << found.toStdString();
+    }
+    qputenv("PATH", "/nonexistent:" + dir.path().toUtf8());
+    EXPECT_EQ(app::ComputerOpponent::Program(), planted);
+    QDir::setCurrent(savedDir);
+    qputenv("PATH", savedPath);
+    if (!savedBot.isEmpty()) qputenv("PARLINO_BOT", savedBot);
+}
 
 }  // namespace
 }  // namespace parlino::testing

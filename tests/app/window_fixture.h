@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -22,6 +23,14 @@ struct Boxes {
     int ended = -1;
 };
 
+// A settings file of its own for each window, so nothing one test chooses is remembered in
+// the next (nor in the user's own settings).
+inline QString FreshSettingsFile() {
+    static QTemporaryDir dir;
+    static int count = 0;
+    return dir.filePath(QString("settings-%1.ini").arg(++count));
+}
+
 inline app::Form1Options TestOptions(Boxes& boxes, bool maximise = false) {
     app::Form1Options o;
     o.maximiseOnActivate = maximise;
@@ -32,6 +41,9 @@ inline app::Form1Options TestOptions(Boxes& boxes, bool maximise = false) {
         return buttons == Buttons::YesNo ? kAnswerYes : kAnswerOk;
     };
     o.inputBox = [](const std::string&, const std::string&, const std::string& d) { return d; };
+    o.settingsFile = FreshSettingsFile();
+    // The window's inside is then the whole window below the menu, as designed.
+    o.showLog = false;
     return o;
 }
 
@@ -41,11 +53,15 @@ inline bool WaitFor(const std::function<bool()>& done, int rounds = 1000) {
     return done();
 }
 
-// Gives the window's inside the size in pixels and waits until the window has taken it.
+// Gives the window's inside the size in pixels and waits until the window has taken it;
+// the menu bar, the status bar and the side panel take what they take around it.
 inline bool SetClientSize(app::Form1& form, QSize size) {
-    const int menu = form.menuBar()->isVisible() ? form.menuBar()->height() : 0;
-    form.resize(size.width(), size.height() + menu);
-    return WaitFor([&] { return form.centralWidget()->size() == size; });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QSize around = form.size() - form.centralWidget()->size();
+        form.resize(size + around);
+        if (WaitFor([&] { return form.centralWidget()->size() == size; }, 200)) return true;
+    }
+    return form.centralWidget()->size() == size;
 }
 
 inline QSize DesignPixels() {

@@ -28,15 +28,81 @@ TEST_F(Connection, ServerListensAndKeepsSayingSoAcrossResizes) {
 
 TEST_F(Connection, ResizeBeforeAnyConnectionSaysNotConnected) {
     game.AfterResize();
-    EXPECT_EQ(screen.status, (StatusLine{"Not Connected", kColourBlack, 10}));
+    EXPECT_EQ(screen.status, (StatusLine{"Not Connected", kColourBlack, 1}));
 }
 
-TEST_F(Connection, ListenFailureIsReportedAndTheCommandGoesOn) {
+// A port that cannot be bound leaves the program idle and able to try again, and says so in
+// words rather than as a program error.
+TEST_F(Connection, ListenFailureIsToldPlainlyAndLeavesTheProgramIdle) {
     link.failListen = true;
     game.mnuServer_Click();
     ASSERT_EQ(screen.boxes.size(), 1u);
-    EXPECT_EQ(screen.boxes[0].rfind("An error has occurred in mnuServer_Click:", 0), 0u);
+    EXPECT_NE(screen.boxes[0].find("port 8895 is already in use"), std::string::npos)
+        << screen.boxes[0];
+    EXPECT_EQ(screen.calls[screen.calls.size() - 3].rfind("MsgBox|", 0), 0u);
+    EXPECT_EQ(screen.status, (StatusLine{"Not Connected", kColourBlack, 0}));
+    EXPECT_TRUE(screen.menusEnabled);
+    EXPECT_FALSE(game.Listening());
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(game.State().Role, kNotConnected);
+
+    link.failListen = false;
+    game.mnuServer_Click();
+    EXPECT_TRUE(game.Listening());
     EXPECT_FALSE(screen.menusEnabled);
+}
+
+TEST_F(Connection, AServerWithoutItsClientCanStopListening) {
+    game.mnuServer_Click();
+    game.StopListening();
+    EXPECT_EQ(link.calls.back(), "Close|0");
+    EXPECT_FALSE(game.Listening());
+    EXPECT_TRUE(screen.menusEnabled);
+    EXPECT_EQ(screen.status.Caption, "Not Connected");
+    game.AfterResize();
+    EXPECT_EQ(screen.status.Caption, "Not Connected");
+}
+
+// What the player types reaches the socket as a host and a port; the address box offers the
+// host given to it (the window remembers the last one).
+TEST_F(Connection, TypedAddressesReachTheSocketAsHostAndPort) {
+    struct Case {
+        const char* typed;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"192.168.1.5", "Connect|192.168.1.5|8895"},
+        {" 192.168.1.5\n", "Connect|192.168.1.5|8895"},
+        {"192.168.1.5:9000", "Connect|192.168.1.5|9000"},
+        {"card-table.example", "Connect|card-table.example|8895"},
+        {"card-table.example:8895", "Connect|card-table.example|8895"},
+        {"::1", "Connect|::1|8895"},
+        {"fe80::1%eth0", "Connect|fe80::1%eth0|8895"},
+        {"[2001:db8::5]", "Connect|2001:db8::5|8895"},
+        {"[2001:db8::5]:8896", "Connect|2001:db8::5|8896"},
+        {"host:notaport", "Connect|host:notaport|8895"},
+        {"host:70000", "Connect|host:70000|8895"},
+    };
+    for (const Case& c : cases) {
+        FakeScreen s;
+        FakeLink l;
+        Game g{s, l};
+        g.SetHostDefault("10.0.0.7");
+        s.inputs.push_back(c.typed);
+        g.mnuClient_Click();
+        EXPECT_EQ(s.calls.front(), "InputBox|Enter Host IP Address : |Host IP Address|10.0.0.7");
+        ASSERT_FALSE(l.calls.empty()) << c.typed;
+        EXPECT_EQ(l.calls.front(), c.call) << c.typed;
+        EXPECT_EQ(g.State().Role, kClient);
+    }
+}
+
+TEST_F(Connection, BlanksAloneAreNoAddress) {
+    screen.inputs.push_back("   ");
+    game.mnuClient_Click();
+    EXPECT_TRUE(link.calls.empty());
+    EXPECT_TRUE(screen.boxes.empty());
+    EXPECT_EQ(game.State().Role, kNotConnected);
 }
 
 TEST_F(Connection, AcceptedClientIsDealtAtOnceAndAFurtherOneRefused) {

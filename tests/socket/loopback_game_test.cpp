@@ -166,13 +166,53 @@ TEST(LoopbackGame, DataArrivingWhileABoxIsOpenWaitsUntilTheProcedureEnds) {
         EXPECT_TRUE(WaitUntil([&] { return wire->bytesAvailable() > 0; }));
         chatInsideBox = client.screen.chat.size();
     };
-    m.server.talker.SendData(1, "(M:D:99)");
+    m.server.tap.SendData(1, "(M:D:99)");  // through the tap, so Settle counts it
     ASSERT_TRUE(WaitUntil([&] { return client.screen.chat.size() == 2; }));
     EXPECT_EQ(reportsInsideBox, 1u);
     EXPECT_EQ(chatInsideBox, 1u);
     EXPECT_EQ(client.screen.chat.back(), "OPPONENT: again");
     ASSERT_TRUE(m.Settle());
     EXPECT_EQ(MirrorFault(m.server.game, client.game), "");
+}
+
+}  // namespace
+}  // namespace parlino::testing
+
+namespace parlino::testing {
+namespace {
+
+// Another program holds the port: hosting says so plainly, names the port, sends and starts
+// nothing, and the program can host elsewhere or connect afterwards.
+TEST(LoopbackGame, HostingOnAPortInUseEndsInAPlainMessageAndAProgramThatCanGoOn) {
+    EnsureApp();
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    const int busy = squatter.serverPort();
+
+    NetSide host;
+    host.game.SetPort(busy);
+    host.game.mnuServer_Click();
+    ASSERT_EQ(host.screen.boxes.size(), 1u);
+    const std::string& text = host.screen.boxes[0];
+    EXPECT_NE(text.find("port " + std::to_string(busy) + " is already in use"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("error"), std::string::npos) << text;
+    EXPECT_EQ(host.screen.status.Caption, "Not Connected");
+    EXPECT_TRUE(host.screen.menusEnabled);
+    EXPECT_EQ(host.talker.State(0), kStateClosed);
+    EXPECT_FALSE(host.game.Listening());
+    EXPECT_TRUE(host.sent.empty());
+
+    // The same program hosts on a port that is free, and a client gets its deal.
+    host.game.SetPort(0);
+    host.game.mnuServer_Click();
+    ASSERT_NE(host.talker.ListeningPort(), 0);
+    NetSide guest;
+    guest.game.SetPort(host.talker.ListeningPort());
+    guest.screen.inputs.push_back("127.0.0.1");
+    guest.game.mnuClient_Click();
+    EXPECT_TRUE(WaitUntil([&] { return guest.received.rfind("(s:", 0) == 0; }));
+    EXPECT_EQ(host.screen.boxes.size(), 1u);
 }
 
 }  // namespace

@@ -16,29 +16,56 @@
 
 namespace parlino::testing {
 
+// Decorators on the game's two socket ports that keep every byte sent and every byte the
+// game has handled, so a test can tell when all of them have reached the other side.
+struct Tap : Link, SocketEvents {
+    explicit Tap(tcpTalker& t) : talker(t) {}
+    tcpTalker& talker;
+    SocketEvents* game = nullptr;
+    std::string received;  // added after the game has handled the bytes: what it has seen
+    std::string sent;
+
+    int State(int element) const override { return talker.State(element); }
+    std::string LocalIP() const override { return talker.LocalIP(); }
+    void Listen(int port) override { talker.Listen(port); }
+    void Connect(const std::string& host, int port) override { talker.Connect(host, port); }
+    void Accept(long requestId) override { talker.Accept(requestId); }
+    void Refuse(long requestId) override { talker.Refuse(requestId); }
+    void SendData(int element, const std::string& bytes) override {
+        talker.SendData(element, bytes);
+        sent += bytes;
+    }
+    void Close(int element) override { talker.Close(element); }
+
+    void tcpTalker_ConnectionRequest(int index, long requestId) override {
+        game->tcpTalker_ConnectionRequest(index, requestId);
+    }
+    void tcpTalker_DataArrival(int index, const std::string& data) override {
+        game->tcpTalker_DataArrival(index, data);
+        received += data;
+    }
+    void tcpTalker_Close(int index) override { game->tcpTalker_Close(index); }
+    void tcpTalker_ConnectFailed(int index) override { game->tcpTalker_ConnectFailed(index); }
+};
+
 struct NetSide {
     NetSide() {
         EnsureApp();
         talker.SetListenAddress(QHostAddress::LocalHost);
-        talker.SetGame(&game);
+        tap.game = &game;
+        talker.SetEvents(&tap);
         game.SetPauseMilliseconds(0);
-        // Raised after the game has handled the bytes, so this is what the game has seen.
-        QObject::connect(&talker, &tcpTalker::dataArrival,
-                         [this](int, const QByteArray& bytes) { received += bytes.toStdString(); });
-        // The bytes the game sent, so a test can tell when all of them have reached the other
-        // side.
-        QObject::connect(&talker, &tcpTalker::dataSent,
-                         [this](int, const QByteArray& bytes) { sent += bytes.toStdString(); });
     }
-    ~NetSide() { talker.SetGame(nullptr); }
+    ~NetSide() { talker.SetEvents(nullptr); }
     NetSide(const NetSide&) = delete;
     NetSide& operator=(const NetSide&) = delete;
 
     FakeScreen screen;
     tcpTalker talker;
-    Game game{screen, talker};
-    std::string received;
-    std::string sent;
+    Tap tap{talker};
+    Game game{screen, tap};
+    std::string& received = tap.received;
+    std::string& sent = tap.sent;
 };
 
 class LoopbackMatch {

@@ -1,6 +1,6 @@
 // tcpTalker on its own over loopback: the states the game reads, the four events, and the
-// handling of extra and vanished connections. No game is attached; a recorder watches the
-// talker's signals and may act on them the way the game does.
+// handling of extra and vanished connections. No game is attached; a recorder receives the
+// talker's events and may act on them the way the game does.
 #include "net/socket.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 namespace parlino::testing {
 namespace {
 
-struct Recorder {
+struct Recorder : SocketEvents {
     std::vector<std::string> events;  // "request|0", "closed|1", "failed|0", ...
     std::vector<long> requests;
     QByteArray data[2];
@@ -27,23 +27,19 @@ struct Recorder {
     bool emptyArrival = false;
     std::function<void(const std::string&)> react;  // runs inside the event, like the game
 
-    void Watch(tcpTalker& talker) {
-        QObject::connect(&talker, &tcpTalker::connectionRequest, [this](int index, long id) {
-            requests.push_back(id);
-            Record("request|" + std::to_string(index));
-        });
-        QObject::connect(&talker, &tcpTalker::dataArrival,
-                         [this](int index, const QByteArray& bytes) {
-                             if (bytes.isEmpty()) emptyArrival = true;
-                             data[index] += bytes;
-                             ++arrivals[index];
-                             Record("data|" + std::to_string(index));
-                         });
-        QObject::connect(&talker, &tcpTalker::peerClosed,
-                         [this](int index) { Record("closed|" + std::to_string(index)); });
-        QObject::connect(&talker, &tcpTalker::connectFailed,
-                         [this](int index) { Record("failed|" + std::to_string(index)); });
+    void Watch(tcpTalker& talker) { talker.SetEvents(this); }
+    void tcpTalker_ConnectionRequest(int index, long id) override {
+        requests.push_back(id);
+        Record("request|" + std::to_string(index));
     }
+    void tcpTalker_DataArrival(int index, const std::string& bytes) override {
+        if (bytes.empty()) emptyArrival = true;
+        data[index] += QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        ++arrivals[index];
+        Record("data|" + std::to_string(index));
+    }
+    void tcpTalker_Close(int index) override { Record("closed|" + std::to_string(index)); }
+    void tcpTalker_ConnectFailed(int index) override { Record("failed|" + std::to_string(index)); }
     void Record(const std::string& e) {
         events.push_back(e);
         if (react) react(e);

@@ -73,7 +73,7 @@ public:
     void ShowStatus(const StatusLine& s) override {
         status.Caption = s.Caption;
         if (s.Colour >= 0) status.Colour = s.Colour;
-        if (s.FontSize > 0) status.FontSize = s.FontSize;
+        if (s.FontScale > 0) status.FontScale = s.FontScale;
         calls.push_back("ShowStatus|" + s.Caption);
     }
     void SetStackPicture(int picture) override {

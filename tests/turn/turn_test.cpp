@@ -50,7 +50,7 @@ TEST_F(Turn, DrawFromTheStackShowsTheCardAndSendsIt) {
     ASSERT_NE(at, c.end());
     EXPECT_EQ(*(at + 1), "Pause|1000");
     EXPECT_EQ(*(at + 2), "SetStackPicture|62");
-    EXPECT_EQ(screen().status, (StatusLine{"Discard", kColourRed, 20}));
+    EXPECT_EQ(screen().status, (StatusLine{"Discard", kColourRed, 2}));
     EXPECT_EQ(pair.Pump(), "");
     EXPECT_EQ(pair.client.screen.status.Caption, "Waiting for your opponent to discard");
 }

@@ -1,0 +1,221 @@
+// The main window as the game's Screen: the boxes, the pause, the redraws, and the typed
+// outcomes that feed the game log, the summaries and the marks on the table.
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/form1.h"
+#include "game/melds.h"
+
+namespace parlino::app {
+
+namespace {
+
+QColor FromColourValue(int value) {
+    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void SetPoints(QWidget* w, double points) {
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    f.setBold(true);
+    w->setFont(f);
+}
+
+}  // namespace
+
+int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+    if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
+    QMessageBox box(this);
+    box.setWindowTitle(Q(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Q(text).replace("\r\n", "\n"));
+    switch (icon) {
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    if (buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    const int answer = box.exec();
+    if (buttons == Buttons::Ok) return kAnswerOk;
+    return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+}
+
+std::string Form1::InputBox(const std::string& prompt, const std::string& title,
+                            const std::string& defaultText) {
+    if (options_.inputBox) return options_.inputBox(prompt, title, defaultText);
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
+    return ok ? text.toStdString() : std::string();
+}
+
+void Form1::Pause(int milliseconds) {
+    repaint();
+    // Keeps the window painted but takes no input; data from the peer waits in the game.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Form1::RefreshHands(char which) {
+    view_->RefreshHands(which, game_.State(), game_.LocalSelection());
+    PlaceMarks();
+    UpdateSendEnabled();
+}
+
+void Form1::RefreshUpPile() {
+    view_->RefreshUpPile(game_.State());
+    PlaceMarks();
+}
+
+void Form1::RefreshMelds() {
+    view_->RefreshMelds(game_.Melds());
+    // A table cleared for the deal leaves nothing of the last round to mark.
+    if (game_.Melds().ColumnCount() == 0) marks_->Clear();
+    PlaceMarks();
+}
+
+void Form1::ShowScores(const ScoreBoard& board) {
+    lblScores->setText(Q(board.Scores));
+    lblTotGamesPlayed->setText(Q(board.TotGamesPlayed));
+    lblLocalScore->setText(Q(board.LocalScore));
+    lblRemoteScore->setText(Q(board.RemoteScore));
+    lblFloat->setText(Q(board.Float));
+}
+
+void Form1::ShowStatus(const StatusLine& status) {
+    lblStatus->setText(Q(status.Caption));
+    if (status.Colour >= 0) {
+        QPalette p = lblStatus->palette();
+        p.setColor(QPalette::WindowText, FromColourValue(status.Colour));
+        lblStatus->setPalette(p);
+    }
+    if (status.FontScale > 0) SetPoints(lblStatus, status.FontScale * kStatusBasePoints);
+    UpdateSendEnabled();
+}
+
+void Form1::SetStackPicture(int picture) {
+    deck_->SetCardIndex(picture);
+    imgStack->SetPicture(deck_->Picture());
+}
+
+void Form1::SetCardsLeft(const std::string& caption) {
+    lblCardsleft->setText(Q(caption));
+}
+
+void Form1::SetUpPileBorder(int slot, int style) {
+    view_->SetUpPileBorder(slot, style);
+}
+
+void Form1::SetLocalBorder(int slot, int style) {
+    view_->SetLocalBorder(slot, style);
+}
+
+void Form1::SetConnectMenusEnabled(bool enabled) {
+    mnuServer->setEnabled(enabled);
+    mnuClient->setEnabled(enabled);
+    mnuComputer->setEnabled(enabled);
+    // Idle again: no address to give out any more.
+    if (enabled) logPanel_->ShowAddresses({});
+    UpdateSendEnabled();
+    if (enabled) CheckConnecting();
+}
+
+void Form1::ShowResult(const std::string& text) {
+    dialog_->Announce(Q(text));
+}
+
+void Form1::AddChatLine(const std::string& line) {
+    rtbConvo->AddChatLine(Q(line));
+}
+
+void Form1::SetClipboard(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(Q(text));
+}
+
+void Form1::Unload() {
+    unloading_ = true;
+    dialog_->hide();
+    close();
+    options_.end(0);
+}
+
+void Form1::EndProgram() {
+    unloading_ = true;
+    dialog_->hide();
+    hide();
+    options_.end(0);
+}
+
+// --- typed outcomes
+
+void Form1::OnMove(const MoveEvent& move) {
+    std::vector<Integer> column;
+    if (move.column >= 0 && move.column < game_.Melds().ColumnCount()) {
+        column = ColumnCards(game_.Melds(), move.column);
+    }
+    const std::string words = MoveWords(move, column, game_.Melds().Owner(move.column));
+    Log(Q(words),
+        move.side == Side::Remote ? GameLogPanel::Tone::Opponent : GameLogPanel::Tone::Plain);
+    if (move.side == Side::Remote) {
+        // The marks show the opponent's latest turn: its draw starts a new one.
+        if (move.kind == MoveEvent::Kind::Draw || move.kind == MoveEvent::Kind::Take) {
+            marks_->Clear();
+        }
+        marks_->Add(move);
+    }
+    PlaceMarks();
+}
+
+void Form1::OnRoundSettled(const RoundSummary& round) {
+    tally_.Add(round);
+    logPanel_->ShowRound(round);
+    logPanel_->ShowTally(Q(tally_.Words()));
+    Log(Q(RoundWords(round)), GameLogPanel::Tone::Result);
+}
+
+void Form1::OnGameOver(const GameResult& result) {
+    tally_.Add(result);
+    logPanel_->ShowGame(result);
+    logPanel_->ShowTally(Q(tally_.Words()));
+    Log(Q(GameWords(result)), GameLogPanel::Tone::Result);
+}
+
+void Form1::OnErrorReported(const ErrorReport& report) {
+    Log(QString("Error %1 in %2: %3")
+            .arg(report.number)
+            .arg(Q(report.procedure), Q(report.description)),
+        GameLogPanel::Tone::Result);
+}
+
+void Form1::OnPeerGone() {
+    Log("Your opponent has left the game.", GameLogPanel::Tone::Result);
+}
+
+void Form1::PlaceMarks() {
+    marks_->Place(*view_, game_.State(), game_.Melds());
+}
+
+}  // namespace parlino::app

@@ -1,0 +1,66 @@
+// The side panel of the main window: the addresses a host gives out (each with a copy
+// button), the figures of the last round and game, the session's tally, and the game log,
+// one line per move and result, newest at the bottom and kept in view.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "game/outcomes.h"
+
+namespace parlino::app {
+
+class GameLogPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tone { Plain, Opponent, Result };
+
+    explicit GameLogPanel(QWidget* parent = nullptr);
+
+    // The addresses to reach this host at; none hides the box.
+    void ShowAddresses(const QStringList& addresses);
+    // One more line under the addresses (e.g. the address the router forwards from the
+    // internet); copyText is what its button copies, the line itself when empty. An empty
+    // line removes it.
+    void SetExtraAddressLine(const QString& line, const QString& copyText = {});
+    QStringList AddressLines() const;
+
+    void ShowRound(const RoundSummary& round);
+    void ShowGame(const GameResult& result);
+    void ShowTally(const QString& words);
+
+    void AddLine(const QString& line, Tone tone);
+    QStringList Lines() const;
+    // The figures as shown: row 0 you, row 1 your opponent; columns melded, held (the hand's
+    // points, counted against), round, total.
+    QString Figure(int row, int column) const;
+    QString GameLine() const { return gameLine_->text(); }
+    QString TallyLine() const { return tally_->text(); }
+    bool AddressesShown() const { return !addresses_->isHidden(); }
+
+    // The log keeps the session's last lines only, so a long session stays light.
+    static constexpr int kMaxLines = 20000;
+
+signals:
+    // An address was put on the clipboard.
+    void Copied(const QString& text);
+
+private:
+    void RebuildAddresses();
+
+    QGroupBox* addresses_;
+    QVBoxLayout* addressRows_;
+    QStringList shownAddresses_;
+    QString extraLine_, extraCopy_;
+    QGroupBox* round_;
+    QLabel* figures_[2][4];
+    QLabel* gameLine_;
+    QLabel* tally_;
+    QListWidget* log_;
+};
+
+}  // namespace parlino::app

@@ -1,0 +1,55 @@
+#include "app/host_addresses.h"
+
+#include <QNetworkInterface>
+#include <algorithm>
+
+namespace parlino::app {
+
+namespace {
+
+int Rank(const QHostAddress& a) {
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.isLinkLocal() ? 1 : 0;
+    return a.isLinkLocal() ? 3 : 2;
+}
+
+}  // namespace
+
+QList<QHostAddress> SortedHostAddresses(QList<QHostAddress> addresses) {
+    QList<QHostAddress> out;
+    for (const QHostAddress& a : addresses) {
+        if (a.isNull() || a.isLoopback() || out.contains(a)) continue;
+        if (a.protocol() != QAbstractSocket::IPv4Protocol &&
+            a.protocol() != QAbstractSocket::IPv6Protocol) {
+            continue;
+        }
+        out << a;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const QHostAddress& x, const QHostAddress& y) {
+        return Rank(x) < Rank(y);
+    });
+    return out;
+}
+
+QList<QHostAddress> HostAddresses() {
+    QList<QHostAddress> all;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        const auto flags = nic.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack)) {
+            continue;
+        }
+        for (const QNetworkAddressEntry& entry : nic.addressEntries()) all << entry.ip();
+    }
+    return SortedHostAddresses(all);
+}
+
+QString WithPort(const QHostAddress& address, int port) {
+    const QString text = address.toString();
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        return "[" + text + "]:" + QString::number(port);
+    }
+    return text + ":" + QString::number(port);
+}
+
+}  // namespace parlino::app

@@ -1,0 +1,65 @@
+// Marks drawn over the table: an amber frame on every card of the opponent's latest turn
+// (the cards it took, laid down or laid off, and its discard) until its next turn begins,
+// and a stripe beside each meld column in the colour of the side that laid it. The marks
+// follow the cards, not the image slots, so a marked card that moves on loses its mark.
+#pragma once
+
+#include <QColor>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "display/card_image.h"
+#include "display/table_view.h"
+#include "game/outcomes.h"
+#include "game/table_state.h"
+
+namespace parlino::app {
+
+inline const QColor kMarkColour{255, 193, 7};          // the opponent's last turn
+inline const QColor kOwnMeldColour{240, 240, 240};     // a column you laid
+inline const QColor kRemoteMeldColour{100, 181, 246};  // a column your opponent laid
+
+// One frame over one card image, clipped to the part of the card that is in view.
+class CardMark : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardMark(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TableMarks {
+public:
+    void Clear();
+    // Takes in one of the opponent's moves.
+    void Add(const MoveEvent& move);
+    // Puts the marks over the images that show the marked cards now.
+    void Place(const display::TableView& view, const TableState& st, const MeldTable& melds);
+
+    // The images that carry a mark, and the stripes with the side each stands for.
+    const std::vector<const display::CardImage*>& Marked() const { return marked_; }
+    struct Stripe {
+        QWidget* widget;
+        int column;
+        Side side;
+    };
+    const std::vector<Stripe>& Stripes() const { return stripes_; }
+
+private:
+    CardMark* NextMark(QWidget* frame);
+    void Mark(const display::CardImage* image);
+
+    std::vector<Integer> taken_;
+    std::vector<Integer> laid_;
+    Integer discard_ = 0;
+    QMap<QWidget*, std::vector<QPointer<CardMark>>> pool_;
+    QMap<QWidget*, std::size_t> used_;
+    std::vector<QPointer<QWidget>> stripePool_;
+    std::vector<const display::CardImage*> marked_;
+    std::vector<Stripe> stripes_;
+};
+
+}  // namespace parlino::app
