@@ -32,6 +32,9 @@ public:
 
 // More moves than a round can take; a playout that gets there is valued where it stands.
 constexpr int kPlayoutMoves = 600;
+// The default level plans a hand of many cards slowly (up to a second for one move), so a
+// playout stops where it stands once a hand grows past this; few rounds ever get there.
+constexpr int kPlayoutHandLimit = 15;
 
 // SplitMix64: a small generator whose stream depends on nothing but its seed, so a world is
 // the same on every machine and every thread.
@@ -116,6 +119,8 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
     play(first);
     for (int n = 0; n < kPlayoutMoves && !g.RoundSettled() && screen.refusals == 0; ++n) {
         if (SearchBudget::Clock::now() >= end) return std::nullopt;
+        if (g.State().LocalCount > kPlayoutHandLimit || g.State().RemoteCount > kPlayoutHandLimit)
+            break;
         if (g.State().MyTurn == 0) {
             Swap(g.MutableState(), g.MutableMelds(), took[side]);
             side ^= 1;
