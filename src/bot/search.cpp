@@ -98,7 +98,7 @@ Result RoundResults(const TableState& st) {
 }
 
 // Plays `first` in the world, then the rest of the round with the default policy for both;
-// none when `end` came first (a round of huge hands can take long).
+// none when `end` came first.
 std::optional<int> Playout(const PlayerView& v, const TableState& world, const Move& first,
                            SearchBudget::Clock::time_point end) {
     BotScreen screen;
