@@ -109,6 +109,13 @@ void Form1::BuildOwnMenus() {
     };
     connect(levels_, &QActionGroup::triggered, this, remember);
     connect(speeds_, &QActionGroup::triggered, this, remember);
+    portForwarding_ = std::make_unique<PortForwarding>(options_.routerDiscovery, *settings_, this);
+    mnuOptions->addAction(portForwarding_->Toggle());
+    connect(portForwarding_.get(), &PortForwarding::lineChanged, this,
+            &Form1::SetPortMappingOutcome);
+    // In the log too, where a long line wraps and the status bar shows it whole.
+    connect(portForwarding_.get(), &PortForwarding::told, this,
+            [this](const QString& text) { Log(text, GameLogPanel::Tone::Plain); });
 
     mnuHowToPlay = mnuHelp->addAction("How to play");
     mnuHowToPlay->setObjectName("mnuHowToPlay");
@@ -291,6 +298,11 @@ void Form1::mnuComputer_Click() {
             .arg(levels_->checkedAction()->text())
             .arg(settings.thinkMs),
         {});
+}
+
+void Form1::OpenRouterPort() {
+    if (!game_.Listening()) return;
+    portForwarding_->Open(options_.listeningPort ? options_.listeningPort() : game_.Port());
 }
 
 void Form1::cmdSend_Click() {

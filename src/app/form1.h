@@ -23,6 +23,7 @@
 #include "app/dialog.h"
 #include "app/game_log_panel.h"
 #include "app/move_words.h"
+#include "app/port_forwarding.h"
 #include "app/resizer.h"
 #include "app/table_marks.h"
 #include "chat/chat_transcript.h"
@@ -67,6 +68,8 @@ struct Form1Options {
     std::function<void(bool)> listenLocalOnly;
     // Starts the computer opponent against 127.0.0.1:port; unset, parlino-bot is started.
     std::function<bool(int port, const ComputerOpponent::Settings&)> startComputer;
+    // How the host finds the router that forwards its port; unset, no router is asked.
+    portmap::Discovery routerDiscovery;
     // Where the window keeps what it remembers between runs; unset, the user's settings.
     QString settingsFile;
     // Whether the game log panel starts open when no earlier run has said otherwise.
@@ -92,6 +95,7 @@ public:
 
     // One more copyable line beside the host's addresses (the router's port mapping).
     void SetPortMappingOutcome(const QString& line, const QString& copyText = {});
+    PortForwarding& Forwarding() { return *portForwarding_; }
 
     // --- Screen
     int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
@@ -160,6 +164,8 @@ private:
     void mnuHowToPlay_Click();
     void Log(const QString& line, GameLogPanel::Tone tone);
     void ShowHosting();
+    // After "Be The Server": asks the router to forward the game port, off the UI thread.
+    void OpenRouterPort();
     void CheckConnecting();
     void PlaceMarks();
 
@@ -224,6 +230,7 @@ private:
     QTimer connectingTimer_;
     bool shown_ = false;
     bool unloading_ = false;
+    std::unique_ptr<PortForwarding> portForwarding_;
 };
 
 }  // namespace parlino::app

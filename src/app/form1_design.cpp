@@ -183,6 +183,7 @@ void Form1::BuildMenus() {
     connect(mnuServer, &QAction::triggered, this, [this] {
         Command([&] { game_.mnuServer_Click(); });
         ShowHosting();
+        OpenRouterPort();
     });
     connect(mnuClient, &QAction::triggered, this, [this] { mnuClient_Command(); });
     connect(mnuQuit, &QAction::triggered, this,

@@ -157,6 +157,7 @@ void Form1::SetClipboard(const std::string& text) {
 
 void Form1::Unload() {
     unloading_ = true;
+    portForwarding_->Close();
     dialog_->hide();
     close();
     options_.end(0);
@@ -197,6 +198,7 @@ void Form1::OnRoundSettled(const RoundSummary& round) {
 }
 
 void Form1::OnGameOver(const GameResult& result) {
+    portForwarding_->Close();
     tally_.Add(result);
     logPanel_->ShowGame(result);
     logPanel_->ShowTally(Q(tally_.Words()));
@@ -211,6 +213,7 @@ void Form1::OnErrorReported(const ErrorReport& report) {
 }
 
 void Form1::OnPeerGone() {
+    portForwarding_->Close();
     Log("Your opponent has left the game.", GameLogPanel::Tone::Result);
 }
 

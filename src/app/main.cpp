@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
         parlino::tcpTalker talker;
         parlino::app::Form1Options options;
         options.listeningPort = [&talker] { return talker.ListeningPort(); };
+        options.routerDiscovery = parlino::portmap::DiscoverRouter;
         options.listenLocalOnly = [&talker](bool localOnly) {
             talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
         };

@@ -79,6 +79,7 @@ void Runner::Start() {
             return;
         }
         out_ << "listening on port " << talker_.ListeningPort() << std::endl;
+        StartPortMapping();
     } else {
         screen_.host = options_.host;
         game_.mnuClient_Click();
@@ -88,6 +89,26 @@ void Runner::Start() {
         }
     }
     AfterEvent();
+}
+
+void Runner::Interrupt(int signalNumber) {
+    Log("interrupted by signal " + std::to_string(signalNumber));
+    Finish(128 + signalNumber);
+}
+
+void Runner::StartPortMapping() {
+    // Listening on loopback only, there is nothing a router could forward to.
+    if (!options_.portMapping || QHostAddress(QString::fromStdString(options_.bind)).isLoopback())
+        return;
+    portMapper_.Start(talker_.ListeningPort(), [this](const portmap::Outcome& outcome) {
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { OnPortMapped(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void Runner::OnPortMapped(const portmap::Outcome& outcome) {
+    if (finished_) return;
+    out_ << outcome.Text() << std::endl;
 }
 
 void Runner::OnMoveDue() {
@@ -207,6 +228,7 @@ void Runner::Finish(int code) {
     trace_.Flush();
     if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");
+    if (const auto removed = portMapper_.Stop()) Log(removed->Text());
     // The sockets close when the talker goes; it first hands the kernel whatever is still
     // waiting to be sent, so the last move reaches the opponent.
     emit finished(code);

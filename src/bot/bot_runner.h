@@ -17,6 +17,7 @@
 #include "bot/trace.h"
 #include "game/game.h"
 #include "net/socket.h"
+#include "portmap/port_mapper.h"
 
 namespace parlino::bot {
 
@@ -28,6 +29,8 @@ public:
 
     // Listens or connects. A failure at once finishes the run before this returns.
     void Start();
+    // SIGINT or SIGTERM: ends the run as after a game, the port mapping removed.
+    void Interrupt(int signalNumber);
 
     bool Finished() const { return finished_; }
     int ExitCode() const { return exitCode_; }
@@ -45,6 +48,8 @@ private:
     void StartSearch();
     void OnSearched(long generation, std::optional<Move> move);
     void Play(const std::optional<Move>& move);
+    void StartPortMapping();
+    void OnPortMapped(const portmap::Outcome& outcome);
 
     void NoteRound(const RoundSummary& r);
     void NoteGameOver(const GameResult& r);
@@ -76,6 +81,8 @@ private:
     bool listenFailed_ = false;
     bool finished_ = false;
     int exitCode_ = kExitClean;
+    // Last, so its worker is gone before anything it reports to.
+    portmap::PortMapper portMapper_;
 };
 
 }  // namespace parlino::bot

@@ -84,6 +84,8 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
                 p.error = "--threads wants a number from 1 to 256, not '" + v + "'";
         } else if (a == "--trace") {
             value(o.trace);
+        } else if (a == "--no-port-mapping") {
+            o.portMapping = false;
         } else {
             p.error = "unknown option '" + a + "'";
         }
@@ -119,14 +121,19 @@ Options:
   --trace FILE   write one line per message: its number, who sent it, the message and a
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)
+  --no-port-mapping  with --serve, do not ask the router (UPnP or NAT-PMP) to forward the
+                 port from the internet to this machine (never asked with --bind 127.0.0.1)
   --help         this text
 
-It prints "listening on port N" once it listens, and one line per round and per game on
-standard output; errors and the end of the connection go to standard error.
+It prints "listening on port N" once it listens, then whether the router forwards the port
+("Reachable from the internet at A.B.C.D:N", or why not), and one line per round and per
+game on standard output; errors and the end of the connection go to standard error. The
+forwarding is removed again when the bot ends, also on SIGINT and SIGTERM.
 
 Exit status: 0 after a clean end (the games played, or the opponent left when no number of
 games was asked for); 1 when a run-time error was reported or a move was refused; 2 when the
-connection failed or the opponent left before the games were played; 64 for a bad command line.
+connection failed or the opponent left before the games were played; 64 for a bad command line;
+128 plus the signal's number after SIGINT or SIGTERM.
 )";
 }
 

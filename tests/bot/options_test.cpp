@@ -38,6 +38,8 @@ TEST(BotOptions, DefaultsAreTheWindowsOwn) {
     EXPECT_EQ(p.options.thinkMs, 800);
     EXPECT_FALSE(p.options.seed.has_value());
     EXPECT_EQ(p.options.level, Level::Default);
+    EXPECT_TRUE(p.options.portMapping);
+    EXPECT_FALSE(ParseOptions({"--serve", "--no-port-mapping"}).options.portMapping);
 }
 
 TEST(BotOptions, RefusesWhatItCannotUse) {

@@ -1,0 +1,29 @@
+// What asking the router to open the game port came to, as a value and as words a player reads.
+#pragma once
+
+#include <string>
+
+namespace parlino::portmap {
+
+enum class Status {
+    Mapped,           // the router forwards the port to this machine
+    NoRouter,         // no router answered, by UPnP or by NAT-PMP
+    Conflict,         // the port is forwarded to another machine already; left alone
+    Refused,          // the router answered but would not add the mapping
+    NoPublicAddress,  // the router itself sits behind another router or the provider's NAT
+    Lost,             // a mapping that was there could not be renewed
+    Removed,          // the mapping was taken away again
+};
+
+struct Outcome {
+    Status status = Status::NoRouter;
+    std::string method;           // "UPnP" or "NAT-PMP"; empty when no router answered
+    std::string externalAddress;  // the router's internet address, where known
+    int externalPort = 0;
+    std::string detail;  // the router's own reason, or the other machine's address
+
+    // One line for the player: "Reachable from the internet at A.B.C.D:8895", or why not.
+    std::string Text() const;
+};
+
+}  // namespace parlino::portmap

@@ -1,0 +1,355 @@
+#!/usr/bin/env bash
+# A home network out of network namespaces, with the real miniupnpd as its router:
+#
+#   wan  198.20.0.2 --- 198.20.0.1 ext0 [router: nftables NAT + miniupnpd] lan0 192.168.77.1
+#                                                   |                 |
+#                                       lan 192.168.77.2       lan2 192.168.77.3
+#
+# The host on "lan" opens its port through the router (the mapping code alone, and
+# parlino-bot --serve); a bot on "wan" that knows only the router's external address plays a
+# whole game against it; afterwards the mapping is gone from the router. A port nobody mapped
+# stays closed, another machine's port is not taken over, and a host with no router at all
+# still serves locally and says that no router answered.
+#
+#   home_router_test.sh PARLINO_BOT PORTMAP_PROBE WINDOW_HOST
+# PARLINO_WINDOW_PICTURE=FILE.png keeps the picture of the hosting window; PARLINO_WINDOW_XVFB=1
+# shows the window on an Xvfb display inside the home network instead of offscreen.
+# Needs root and network namespaces. PARLINO_NO_NETNS=1 says the machine has neither, and the
+# test is then skipped (exit 77) instead of failing.
+set -uo pipefail
+
+bot=$1
+probe=$2
+window=$3
+
+skip_or_fail() {
+    if [ "${PARLINO_NO_NETNS:-}" = 1 ]; then
+        echo "SKIPPED (PARLINO_NO_NETNS=1): $1"
+        exit 77
+    fi
+    echo "FAIL: $1 (set PARLINO_NO_NETNS=1 on a machine that cannot run this test)"
+    exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || skip_or_fail "needs root to build network namespaces"
+for tool in ip nft miniupnpd upnpc timeout $([ "${PARLINO_WINDOW_XVFB:-}" = 1 ] && echo xvfb-run); do
+    command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
+        skip_or_fail "needs $tool (scripts/setup installs it)"
+done
+PATH=$PATH:/usr/sbin
+
+tag=pl$$
+wan=$tag-wan
+router=$tag-router
+lan=$tag-lan
+lan2=$tag-lan2
+alone=$tag-alone
+work=$(mktemp -d)
+daemon_pid=
+
+cleanup() {
+    [ -n "$daemon_pid" ] && kill "$daemon_pid" 2>/dev/null && wait "$daemon_pid" 2>/dev/null
+    for ns in "$wan" "$router" "$lan" "$lan2" "$alone"; do
+        # Whatever still runs inside a namespace goes with it.
+        for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
+        ip netns delete "$ns" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+failures=0
+check() {  # check NAME COMMAND...: one line per check, the test fails when any fails
+    if "${@:2}"; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1"
+        failures=$((failures + 1))
+    fi
+}
+in_ns() { ip netns exec "$@"; }
+
+ip netns add "$wan" && ip netns add "$router" && ip netns add "$lan" && ip netns add "$lan2" &&
+    ip netns add "$alone" || skip_or_fail "cannot create network namespaces"
+
+set -e
+for ns in "$wan" "$router" "$lan" "$lan2" "$alone"; do in_ns "$ns" ip link set lo up; done
+ip link add ext0 netns "$router" type veth peer name wan0 netns "$wan"
+ip link add br0 netns "$router" type bridge
+ip link add lan0 netns "$lan" type veth peer name p1 netns "$router"
+ip link add lan0 netns "$lan2" type veth peer name p2 netns "$router"
+in_ns "$router" sh -e -c '
+    ip addr add 198.20.0.1/24 dev ext0 && ip link set ext0 up
+    ip link set br0 name lan0 && ip addr add 192.168.77.1/24 dev lan0 && ip link set lan0 up
+    for p in p1 p2; do ip link set $p master lan0 && ip link set $p up; done
+    sysctl -qw net.ipv4.ip_forward=1'
+in_ns "$wan" sh -e -c 'ip addr add 198.20.0.2/24 dev wan0 && ip link set wan0 up'
+n=2
+for ns in "$lan" "$lan2"; do
+    in_ns "$ns" sh -e -c "ip addr add 192.168.77.$n/24 dev lan0 && ip link set lan0 up &&
+                          ip route add default via 192.168.77.1"
+    n=$((n + 1))
+done
+
+# The router's firewall: forwarding from the internet only where miniupnpd opens it, NAT for
+# the home network. miniupnpd fills the three chains of its own.
+in_ns "$router" nft -f - <<'NFT'
+table inet filter {
+    chain forward {
+        type filter hook forward priority 0; policy drop;
+        ct state established,related accept
+        iifname "lan0" accept
+        jump miniupnpd
+    }
+    chain miniupnpd {
+    }
+    chain prerouting {
+        type nat hook prerouting priority -100; policy accept;
+        jump prerouting_miniupnpd
+    }
+    chain postrouting {
+        type nat hook postrouting priority 100; policy accept;
+        jump postrouting_miniupnpd
+        oifname "ext0" masquerade
+    }
+    chain prerouting_miniupnpd {
+    }
+    chain postrouting_miniupnpd {
+    }
+}
+NFT
+
+cat >"$work/miniupnpd.conf" <<CONF
+ext_ifname=ext0
+listening_ip=lan0
+http_port=0
+enable_upnp=yes
+enable_natpmp=yes
+secure_mode=yes
+system_uptime=yes
+lease_file=$work/leases
+upnp_table_name=filter
+upnp_nat_table_name=filter
+upnp_forward_chain=miniupnpd
+upnp_nat_chain=prerouting_miniupnpd
+upnp_nat_postrouting_chain=postrouting_miniupnpd
+uuid=3d3cec3a-8cf0-11e0-98ee-001a6b$(printf %06d $(($$ % 1000000)))
+allow 1024-65535 192.168.77.0/24 1024-65535
+deny 0-65535 0.0.0.0/0 0-65535
+CONF
+ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
+    >"$work/miniupnpd.log" 2>&1 &
+daemon_pid=$!
+set +e
+
+# Ready when it answers a discovery from the home network (bounded: 10 tries).
+for _ in $(seq 10); do
+    in_ns "$lan" timeout 5 upnpc -l >"$work/upnpc" 2>&1 && grep -q "ExternalIPAddress = 198.20.0.1" \
+        "$work/upnpc" && break
+    sleep 0.5
+done
+if ! grep -q "ExternalIPAddress = 198.20.0.1" "$work/upnpc"; then
+    echo "FAIL miniupnpd did not come up; its log:"
+    cat "$work/miniupnpd.log"
+    exit 1
+fi
+echo "ok   miniupnpd answers on the home network"
+
+# The router's state for one external port: its nft rules and what UPnP lists.
+# grep reads to the end: with pipefail, a grep -q that stops early could fail the listing.
+mapped_in_nft() { in_ns "$router" nft list table inet filter | grep "dport $1 " >/dev/null; }
+not_in_nft() { ! mapped_in_nft "$1"; }
+# The router's UPnP list of mappings; fails when upnpc found no router (multicast may miss
+# once on a busy machine, so it asks up to three times).
+upnp_list() {
+    local out
+    for _ in 1 2 3; do
+        out=$(in_ns "$lan" timeout 10 upnpc -l 2>&1)
+        if grep -q "ExternalIPAddress = 198.20.0.1" <<<"$out"; then
+            echo "$out"
+            return 0
+        fi
+    done
+    echo "     upnpc found no router: $out" >&2
+    return 1
+}
+is_mapped() {
+    local list
+    list=$(upnp_list) && mapped_in_nft "$1" && grep -qE "TCP +$1->" <<<"$list" && return 0
+    echo "     port $1 on the router:"
+    in_ns "$router" nft list table inet filter | grep -E "dport|dnat" | sed 's/^/     /'
+    grep -E "TCP" <<<"$list" | sed 's/^/     /'
+    return 1
+}
+not_mapped() {
+    local list
+    list=$(upnp_list) && ! mapped_in_nft "$1" && ! grep -qE "TCP +$1->" <<<"$list"
+}
+# Whether a TCP connection from "wan" to the router's external address gets through.
+reaches() { in_ns "$wan" timeout 3 bash -c "exec 3<>/dev/tcp/198.20.0.1/$1" 2>/dev/null; }
+closed_from_wan() { ! reaches "$1"; }
+no_route_into_home() { ! in_ns "$wan" ip route get 192.168.77.2 >/dev/null 2>&1; }
+first_line() {  # first_line FILE PATTERN: waits (at most 30 s) for a line matching PATTERN
+    for _ in $(seq 300); do
+        grep -m1 -E "$2" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- the mapping code on its own: UPnP, with a short lease that must be renewed -------------
+coproc PROBE { in_ns "$lan" "$probe" 9001 --upnp-only --lease 4 2>&1; }
+probe_in=${PROBE[1]}
+read -r -t 15 line <&"${PROBE[0]}"
+check "the mapping code maps through UPnP ($line)" \
+    test "$line" = "UPnP: Reachable from the internet at 198.20.0.1:9001"
+check "the router forwards 9001 (nft and upnpc)" is_mapped 9001
+# Another machine on the home network asks for the same port: refused, and left as it was.
+out=$(in_ns "$lan2" timeout 20 "$probe" 9001 --upnp-only </dev/null)
+check "a port mapped to another machine is not taken ($out)" \
+    test "$out" = "UPnP: Not reachable from the internet: the router refused: port 9001 already mapped to another machine (192.168.77.2:9001)"
+# The same machine again: the mapping is reused, and removing it is the first owner's job.
+sleep 5  # past the first lease of 4 s: only a renewal keeps it
+check "the lease is renewed before it runs out" is_mapped 9001
+exec {probe_in}>&-
+read -r -t 15 line <&"${PROBE[0]}"
+check "closing the probe removes the mapping ($line)" test "$line" = "Port 9001 closed on the router again"
+wait "$PROBE_PID" 2>/dev/null
+check "9001 is gone from nft and upnpc" not_mapped 9001
+
+# --- NAT-PMP, the second protocol ------------------------------------------------------------
+coproc PROBE { in_ns "$lan" "$probe" 9002 --natpmp-only 2>&1; }
+probe_in=${PROBE[1]}
+read -r -t 15 line <&"${PROBE[0]}"
+check "the mapping code maps through NAT-PMP ($line)" \
+    test "$line" = "NAT-PMP: Reachable from the internet at 198.20.0.1:9002"
+check "NAT-PMP's mapping is in nft" mapped_in_nft 9002
+exec {probe_in}>&-
+read -r -t 15 line <&"${PROBE[0]}"
+wait "$PROBE_PID" 2>/dev/null
+check "NAT-PMP's mapping is removed" not_mapped 9002
+
+# --- a whole game from the internet side ---------------------------------------------------
+in_ns "$lan" timeout 120 "$bot" --serve --games 1 --think-ms 0 --seed 7 \
+    >"$work/host.out" 2>"$work/host.err" &
+host=$!
+line=$(first_line "$work/host.out" "internet")
+check "the bot says where it is reachable ($line)" \
+    test "$line" = "Reachable from the internet at 198.20.0.1:8895"
+check "the router forwards 8895" is_mapped 8895
+# The peer on the internet side knows the external address only: it has no route to 192.168.77.0.
+check "wan has no way into the home network but the router" no_route_into_home
+in_ns "$wan" timeout 120 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 --seed 8 \
+    >"$work/peer.out" 2>"$work/peer.err"
+peer_status=$?
+wait "$host"
+host_status=$?
+check "the peer on wan played the game to its end (exit $peer_status)" \
+    grep -q "game 1 over" "$work/peer.out"
+check "the host played it to its end (exit $host_status)" \
+    bash -c "[ $host_status -eq 0 ] && [ $peer_status -eq 0 ] && grep -q 'game 1 over' $work/host.out"
+check "the host says it closed the port" grep -q "Port 8895 closed on the router again" "$work/host.err"
+check "after the game 8895 is gone from nft and upnpc" not_mapped 8895
+check "and 8895 is closed from wan again" closed_from_wan 8895
+
+# --- the window hosting the same way ---------------------------------------------------------
+if [ "${PARLINO_WINDOW_XVFB:-}" = 1 ]; then
+    show=(xvfb-run -a -s "-screen 0 1280x900x24")
+else
+    show=(env QT_QPA_PLATFORM=offscreen)
+fi
+coproc WINDOW { ip netns exec "$lan" timeout 90 "${show[@]}" "$window" "$work/window.png" \
+    "$work/window.ini" 2>"$work/window.err"; }
+window_in=${WINDOW[1]}
+read -r -t 30 line <&"${WINDOW[0]}"
+check "the hosting window says where it is reachable ($line)" \
+    test "$line" = "Reachable from the internet at 198.20.0.1:8895"
+check "the router forwards the window's port" is_mapped 8895
+# A peer on the internet side that connects and leaves at once: the window removes the mapping.
+check "wan reaches the window's port" reaches 8895
+for _ in $(seq 50); do not_mapped 8895 && break; sleep 0.2; done
+check "the peer gone, the window's mapping is removed" not_mapped 8895
+[ -n "${PARLINO_WINDOW_PICTURE:-}" ] && cp "$work/window.png" "$PARLINO_WINDOW_PICTURE"
+exec {window_in}>&-
+wait "$WINDOW_PID" 2>/dev/null
+
+# --- a port nobody mapped stays closed, even with a program listening behind it -------------
+ip netns exec "$lan" timeout 30 "$bot" --serve --port 9100 --no-port-mapping --think-ms 0 \
+    >"$work/closed.out" 2>&1 &
+closed=$!
+first_line "$work/closed.out" "listening on port 9100" >/dev/null
+check "--no-port-mapping asks the router nothing" not_mapped 9100
+check "an unmapped port is closed from wan" closed_from_wan 9100
+kill "$closed" 2>/dev/null; wait "$closed" 2>/dev/null
+
+# --- SIGTERM and SIGINT remove the mapping too ---------------------------------------------
+port=9200
+for signal in TERM INT; do
+    # Started without a wrapper, so the signal goes to the bot itself.
+    ip netns exec "$lan" "$bot" --serve --port $port --think-ms 0 >"$work/sig.out" 2>"$work/sig.err" &
+    pid=$!
+    first_line "$work/sig.out" "internet" >/dev/null
+    check "mapped before SIG$signal" is_mapped $port
+    kill -"$signal" "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    expected=$((128 + $(kill -l "$signal")))
+    check "SIG$signal ends the bot with $expected (got $status)" test "$status" -eq "$expected"
+    check "SIG$signal removes its mapping" not_mapped $port
+    port=$((port + 1))
+done
+
+# --- a router behind another NAT: its own outside address is private ---------------------
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+in_ns "$router" ip addr flush dev ext0
+in_ns "$router" ip addr add 10.99.0.1/24 dev ext0
+ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
+    >"$work/miniupnpd2.log" 2>&1 &
+daemon_pid=$!
+for _ in $(seq 20); do grep -q "HTTP listening" "$work/miniupnpd2.log" && break; sleep 0.25; done
+out=$(in_ns "$lan" timeout 20 "$probe" 9300 </dev/null)
+check "a router without a public address of its own is reported ($out)" test "$out" = \
+    "UPnP: Not reachable from the internet: the router has no internet address of its own; another router or the provider stands in front of it"
+check "and nothing is mapped on it" not_in_nft 9300
+
+# --- a router that says nothing: no daemon, NAT-PMP requests dropped without an answer -------
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+in_ns "$router" nft add chain inet filter input '{ type filter hook input priority 0; }'
+in_ns "$router" nft add rule inet filter input udp dport 5351 drop
+start=$(date +%s%N)
+out=$(in_ns "$lan" timeout 20 "$probe" 9400 </dev/null)
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+check "a silent router: no router answered ($out)" \
+    test "$out" = ": Not reachable from the internet: no router answered"
+# UPnP's discovery waits 2 s, then NAT-PMP's requests another 2 s.
+check "after both discoveries' timeouts and no longer (${elapsed_ms} ms)" \
+    test "$elapsed_ms" -ge 3900 -a "$elapsed_ms" -lt 6500
+
+# --- no router at all ------------------------------------------------------------------------
+start=$(date +%s%N)
+in_ns "$alone" timeout 60 "$bot" --serve --port 0 --games 1 --think-ms 0 \
+    >"$work/alone.out" 2>"$work/alone.err" &
+alone_host=$!
+port=$(first_line "$work/alone.out" "listening on port" | awk '{print $4}')
+check "hosting starts without a router (port $port)" test -n "$port"
+line=$(first_line "$work/alone.out" "internet")
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+check "the outcome says no router answered ($line)" \
+    test "$line" = "Not reachable from the internet: no router answered"
+# At most two discoveries of 2 s each, UPnP then NAT-PMP (with no route at all neither waits
+# long); a little more for starting the program.
+check "within the discovery timeout (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
+in_ns "$alone" timeout 60 "$bot" --connect 127.0.0.1 --port "$port" --games 1 --think-ms 0 \
+    >"$work/alone_peer.out" 2>&1
+wait "$alone_host"
+check "and a local game is played on it" grep -q "game 1 over" "$work/alone_peer.out"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures checks failed; miniupnpd's log:"
+    cat "$work/miniupnpd.log"
+    exit 1
+fi
+echo "all checks passed"
