@@ -103,6 +103,10 @@ struct Hostile {
     std::string frame;
 };
 
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
+
 class BotHostileCodes : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(BotHostileCodes, EveryLevelPlaysOnWithoutIndexingByThem) {
