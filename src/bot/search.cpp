@@ -32,8 +32,9 @@ public:
 
 // More moves than a round can take; a playout that gets there is valued where it stands.
 constexpr int kPlayoutMoves = 600;
-// The default level plans a hand of many cards slowly (up to a second for one move), so a
-// playout stops where it stands once a hand grows past this; few rounds ever get there.
+// The default level plans a hand of many cards slowly (up to a second for one move), so
+// under a deadline a playout stops where it stands once a hand grows past this. Valuing such
+// rounds early costs strength, so a search without a deadline plays them out.
 constexpr int kPlayoutHandLimit = 15;
 
 // SplitMix64: a small generator whose stream depends on nothing but its seed, so a world is
@@ -119,7 +120,8 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
     play(first);
     for (int n = 0; n < kPlayoutMoves && !g.RoundSettled() && screen.refusals == 0; ++n) {
         if (SearchBudget::Clock::now() >= end) return std::nullopt;
-        if (g.State().LocalCount > kPlayoutHandLimit || g.State().RemoteCount > kPlayoutHandLimit)
+        const bool timed = end != SearchBudget::Clock::time_point::max();
+        if (timed && std::max(g.State().LocalCount, g.State().RemoteCount) > kPlayoutHandLimit)
             break;
         if (g.State().MyTurn == 0) {
             Swap(g.MutableState(), g.MutableMelds(), took[side]);
