@@ -7,8 +7,8 @@
 #include "game/game.h"
 #include "game/melds.h"
 #include "game/silent_screen.h"
-#include "game/table_builder.h"
 #include "support/fake_link.h"
+#include "support/table_builder.h"
 
 namespace {
 

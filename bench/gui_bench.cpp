@@ -1,12 +1,21 @@
-// The window's drawing costs at 1920 x 1080 with every card of the deck on the table: a full
-// redraw of unchanged cards (which must render no SVG), a resize, and a chat line added to
-// a short and to a long transcript.
+// What a player gets from the window, each beside the same work done by a bare Qt window (the
+// floor, a main window with 200 labels) in the same run: a full redraw, a resize with a short
+// and a long chat transcript, a chat line added to the shown transcript, the first table
+// paint and the first dealt round against later ones, a click on a card to its repaint, a
+// resize to a size never seen, and a megabyte-long chat line from the peer.
+//
+// Run it on a real X server as a player would (see the README):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb build/bench/bench/gui_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
-#include <QPainter>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <chrono>
+#include <memory>
 
 #include "app/form1.h"
 #include "support/fake_link.h"
@@ -18,37 +27,133 @@ using parlino::Integer;
 using parlino::TableState;
 using parlino::app::Form1;
 
+constexpr QSize kBig(1600, 900);
+constexpr QSize kSmall(1400, 800);
+
+// Waits until the top-level window has taken the inside size and every paint is done.
+void Settle(QMainWindow& window, QSize inside) {
+    // Whatever the menu bar and the status bar take, the window's inside gets the size.
+    window.resize(inside + (window.size() - window.centralWidget()->size()));
+    for (int i = 0; i < 400 && window.centralWidget()->size() != inside; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
+}
+
+// Delivers what is pending, the repaint included, as the event loop would.
+void Flush() {
+    QCoreApplication::processEvents();
+}
+
+// Every control of the window drawn again and put on the screen, as after an expose.
+void FullRepaint(QWidget& window) {
+    for (QWidget* w : window.findChildren<QWidget*>()) w->update();
+    window.repaint();
+}
+
+void Click(QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// --- the floor
+
+struct Floor {
+    QMainWindow window;
+    QPushButton* button;
+    QLabel* first;
+
+    Floor() {
+        window.menuBar()->addMenu("File")->addAction("Quit");
+        auto* inside = new QWidget(&window);
+        window.setCentralWidget(inside);
+        for (int i = 0; i < 200; ++i) {
+            auto* label = new QLabel(QString("Label %1").arg(i), inside);
+            label->setGeometry((i % 10) * 150, (i / 10) * 40, 140, 30);
+            if (i == 0) first = label;
+        }
+        button = new QPushButton("Click", inside);
+        button->setGeometry(10, 850, 100, 30);
+        QObject::connect(button, &QPushButton::clicked, first,
+                         [this] { first->setText(first->text() + "."); });
+        window.show();
+        Settle(window, kBig);
+    }
+};
+
+// The shared windows go before the application does.
+std::unique_ptr<Floor> floorWindow;
+
+Floor& TheFloor() {
+    if (!floorWindow) floorWindow = std::make_unique<Floor>();
+    return *floorWindow;
+}
+
+void BM_Floor_FullRepaint(benchmark::State& state) {
+    Floor& f = TheFloor();
+    Settle(f.window, kBig);
+    for (auto _ : state) FullRepaint(f.window);
+}
+BENCHMARK(BM_Floor_FullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_Floor_Resize(benchmark::State& state) {
+    Floor& f = TheFloor();
+    bool big = false;
+    for (auto _ : state) {
+        Settle(f.window, big ? kBig : kSmall);
+        big = !big;
+    }
+    Settle(f.window, kBig);
+}
+BENCHMARK(BM_Floor_Resize)->Unit(benchmark::kMillisecond);
+
+void BM_Floor_ClickToRepaint(benchmark::State& state) {
+    Floor& f = TheFloor();
+    for (auto _ : state) {
+        Click(f.button);
+        Flush();
+    }
+}
+BENCHMARK(BM_Floor_ClickToRepaint)->Unit(benchmark::kMicrosecond);
+
+// --- the window
+
+parlino::app::Form1Options Options() {
+    parlino::app::Form1Options o;
+    o.maximiseOnActivate = false;
+    o.end = [](int) {};
+    // The table alone, as in the figures measured before the log panel existed.
+    o.showLog = false;
+    o.msgBox = [](const std::string&, parlino::Buttons, const std::string&, parlino::Icon) {
+        return parlino::kAnswerYes;
+    };
+    return o;
+}
+
 struct Table {
     parlino::testing::FakeLink link;
     Form1 form;
-    QImage canvas;
 
     Table() : form(link, Options()) {
         form.show();
-        SetClientSize({1920, 1080});
-        Deal();
-    }
-
-    static parlino::app::Form1Options Options() {
-        parlino::app::Form1Options o;
-        o.maximiseOnActivate = false;
-        o.end = [](int) {};
-        // The table alone, as in the figures measured before the log panel existed.
-        o.showLog = false;
-        return o;
-    }
-
-    void SetClientSize(QSize size) {
-        // Whatever the menu bar and the status bar take, the window's inside gets the size.
-        form.resize(size + (form.size() - form.centralWidget()->size()));
-        for (int i = 0; i < 200 && form.centralWidget()->size() != size; ++i) {
-            QCoreApplication::processEvents();
+        Settle(form, kBig);
+        // As a player's window would be by the time of the first deal: the pictures for its
+        // size, which it has rendered once it was first painted.
+        for (int i = 0; i < 400 && !form.Deck1().Started(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        canvas = QImage(form.size(), QImage::Format_ARGB32_Premultiplied);
+        form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+        Flush();
     }
 
     // Every card out at once: 12 in each hand, 12 on the up pile, four melds of four.
-    void Deal() {
+    void DealEverything() {
         Game& game = form.game();
         TableState& st = game.MutableState();
         Integer code = 1;
@@ -60,80 +165,194 @@ struct Table {
             const int column = game.CreateMeldColumn();
             for (int r = 0; r < 4; ++r) game.MutableMelds().Tag(column * 13 + r) = code++;
         }
-        Redraw();
+        Refresh();
     }
 
-    void Redraw() {
+    void Refresh() {
         Game& game = form.game();
         game.RefreshHands('B');
         game.RefreshUpPile();
         form.RefreshMelds();
-        Paint();
     }
 
-    void Paint() {
-        QPainter p(&canvas);
-        form.render(&p);
+    // The server deals a round, as on accepting a connection.
+    void DealRound() {
+        TableState& st = form.game().MutableState();
+        st.Role = parlino::kServer;
+        link.states[1] = parlino::kStateConnected;
+        link.sent.clear();
+        link.calls.clear();
+        form.game().ShuffleStack();
+    }
+
+    void AddChat(int lines) {
+        for (int i = 0; i < lines; ++i) {
+            form.AddChatLine("OPPONENT: line " + std::to_string(i) + " of the talk so far");
+        }
+        Flush();
     }
 };
 
+std::unique_ptr<Table> table;
+
 Table& TheTable() {
-    static Table table;
-    return table;
+    if (!table) table = std::make_unique<Table>();
+    return *table;
 }
 
-void BM_FullTableRedraw(benchmark::State& state) {
+void BM_FullTableRepaint(benchmark::State& state) {
     Table& t = TheTable();
-    t.SetClientSize({1920, 1080});
-    t.Redraw();
+    Settle(t.form, kBig);
+    t.DealEverything();
+    FullRepaint(t.form);
+    // Whatever the first paint asked for in the background is in by the next frames.
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+    Flush();
     const int renders = t.form.Deck1().Renders();
-    for (auto _ : state) t.Redraw();
+    const int scaled = t.form.Deck1().StandIns();
+    for (auto _ : state) FullRepaint(t.form);
     state.counters["svg_renders"] = t.form.Deck1().Renders() - renders;
+    state.counters["scaled_stand_ins"] =
+        benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FullTableRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_ResizeTo1920x1080(benchmark::State& state) {
+// The first paint of a full table in a fresh window whose pictures were prepared as after
+// start-up: it must not wait for an SVG render. BM_FullTableRepaint is the warm repaint.
+void BM_FirstFullTablePaint(benchmark::State& state) {
+    int waited = 0;
+    int scaled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<Table>();
+        t->DealEverything();
+        const int before = t->form.Deck1().WaitedRenders();
+        const int scaledBefore = t->form.Deck1().StandIns();
+        state.ResumeTiming();
+        FullRepaint(t->form);
+        state.PauseTiming();
+        waited += t->form.Deck1().WaitedRenders() - before;
+        scaled += t->form.Deck1().StandIns() - scaledBefore;
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.counters["waited_renders"] =
+        benchmark::Counter(waited, benchmark::Counter::kAvgIterations);
+    state.counters["scaled_stand_ins"] =
+        benchmark::Counter(scaled, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstFullTablePaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FirstDealtRound(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<Table>();
+        state.ResumeTiming();
+        t->DealRound();
+        Flush();
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstDealtRound)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LaterDealtRound(benchmark::State& state) {
     Table& t = TheTable();
-    // Every size has been seen once, so only the layout and the painting are measured.
-    t.SetClientSize({1600, 900});
-    t.Paint();
-    t.SetClientSize({1920, 1080});
-    t.Paint();
-    const int renders = t.form.Deck1().Renders();
+    Settle(t.form, kBig);
+    t.DealRound();
+    Flush();
+    for (auto _ : state) {
+        t.DealRound();
+        Flush();
+    }
+}
+BENCHMARK(BM_LaterDealtRound)->Unit(benchmark::kMillisecond);
+
+void BM_ClickToRepaint(benchmark::State& state) {
+    Table& t = TheTable();
+    Settle(t.form, kBig);
+    t.DealRound();
+    TableState& st = t.form.game().MutableState();
+    Flush();
+    parlino::display::CardImage* card = t.form.View().Local()[0];
+    for (auto _ : state) {
+        // A left click selects the card and the next deselects it: a border each time.
+        st.MyTurn = parlino::kTrue;
+        st.HasDrawn = parlino::kTrue;
+        Click(card);
+        Flush();
+    }
+}
+BENCHMARK(BM_ClickToRepaint)->Unit(benchmark::kMicrosecond);
+
+// Two sizes both seen before, so the layout, the transcript and the painting are measured.
+void BM_ResizeWithChat(benchmark::State& state) {
+    static int linesSoFar = 0;
+    Table& t = TheTable();
+    t.AddChat(static_cast<int>(state.range(0)) - linesSoFar);
+    linesSoFar = static_cast<int>(state.range(0));
+    Settle(t.form, kSmall);
+    Settle(t.form, kBig);
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
     bool big = false;
     for (auto _ : state) {
-        t.SetClientSize(big ? QSize(1920, 1080) : QSize(1600, 900));
-        t.Paint();
+        Settle(t.form, big ? kBig : kSmall);
         big = !big;
     }
-    state.counters["svg_renders"] = t.form.Deck1().Renders() - renders;
+    Settle(t.form, kBig);
 }
-BENCHMARK(BM_ResizeTo1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeWithChat)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ResizeToNewSize(benchmark::State& state) {
+void BM_AddChatLineShown(benchmark::State& state) {
     Table& t = TheTable();
-    int step = 0;
-    const int renders = t.form.Deck1().Renders();
+    Settle(t.form, kBig);
     for (auto _ : state) {
-        // A size never seen before: every picture is rendered from the SVG once.
-        ++step;
-        t.SetClientSize({1920 - step % 300, 1080 - step % 200});
-        t.Paint();
+        t.form.AddChatLine("YOU: one more line");
+        Flush();
     }
-    state.counters["svg_renders_per_resize"] =
-        benchmark::Counter(t.form.Deck1().Renders() - renders, benchmark::Counter::kAvgIterations);
-    t.SetClientSize({1920, 1080});
+}
+BENCHMARK(BM_AddChatLineShown)->Unit(benchmark::kMicrosecond);
+
+// Every repetition sees sizes no repetition saw before; the paint shows the old pictures
+// scaled while the new ones are rendered in the background, and never waits for one.
+void BM_ResizeToNewSize(benchmark::State& state) {
+    static int step = 0;
+    Table& t = TheTable();
+    const int waited = t.form.Deck1().WaitedRenders();
+    const int standIns = t.form.Deck1().StandIns();
+    for (auto _ : state) {
+        ++step;
+        Settle(t.form, {1500 - step % 300, 850 - step % 200});
+    }
+    state.counters["waited_renders_per_resize"] = benchmark::Counter(
+        t.form.Deck1().WaitedRenders() - waited, benchmark::Counter::kAvgIterations);
+    state.counters["scaled_stand_ins_per_resize"] = benchmark::Counter(
+        t.form.Deck1().StandIns() - standIns, benchmark::Counter::kAvgIterations);
+    Settle(t.form, kBig);
 }
 BENCHMARK(BM_ResizeToNewSize)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_AddChatLine(benchmark::State& state) {
-    parlino::chat::ChatTranscript transcript;
-    for (int i = 0; i < state.range(0); ++i) {
-        transcript.AddChatLine(QString("OPPONENT: line %1 of the talk so far").arg(i));
+// A one-megabyte chat line from the peer, arriving as the socket delivers it, to the repaint:
+// the time the window does not answer.
+void BM_PeerChatLineOneMegabyte(benchmark::State& state) {
+    Table& t = TheTable();
+    Settle(t.form, kBig);
+    const std::string body = "(C:" + std::string(1 << 20, 'x') + ")";
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < body.size(); at += kChunk) {
+            t.form.game().tcpTalker_DataArrival(0, body.substr(at, kChunk));
+        }
+        Flush();
     }
-    for (auto _ : state) transcript.AddChatLine("YOU: one more line");
 }
-BENCHMARK(BM_AddChatLine)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerChatLineOneMegabyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -144,5 +363,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    table.reset();
+    floorWindow.reset();
     return 0;
 }

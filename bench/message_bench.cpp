@@ -21,6 +21,8 @@ public:
                      .drawn = true});
         state = pair.server.game.State();
         melds = pair.server.game.Melds();
+        // What the fake screen keeps for tests is not the core's work.
+        pair.server.screen.keepOutcomes = false;
     }
     void Restore() {
         pair.server.game.MutableState() = state;

@@ -348,6 +348,15 @@ bool Form1::event(QEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && shown_) Form_Resize();
+    // The deck is loaded and its pictures rendered once the window has been painted: the
+    // first frame needs none of them.
+    if (watched == client_ && event->type() == QEvent::Paint && !picturesPrepared_) {
+        QTimer::singleShot(0, this, [this] {
+            if (picturesPrepared_) return;
+            PreparePictures();
+            setWindowIcon(QIcon(":/parlino/parlino.svg"));
+        });
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -106,6 +106,7 @@ public:
     void RefreshHands(char which) override;
     void RefreshUpPile() override;
     void RefreshMelds() override;
+    void RefreshMeldColumn(int column) override;
     void ShowScores(const ScoreBoard& board) override;
     void ShowStatus(const StatusLine& status) override;
     void SetStackPicture(int picture) override;
@@ -123,6 +124,8 @@ public:
     void OnGameOver(const GameResult& result) override;
     void OnErrorReported(const ErrorReport& report) override;
     void OnPeerGone() override;
+    void OnPeerBodyRefused(const RefusedBody& refused) override;
+    void OnSilentPeerLeft() override;
     void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm
@@ -159,6 +162,8 @@ private:
     // Runs one command of the game, then brings the window's own state up to date.
     void Command(const std::function<void()>& command);
     void cmdSend_Click();
+    // Has the card pictures for the present sizes rendered in the background.
+    void PreparePictures();
     void mnuComputer_Click();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
@@ -230,6 +235,7 @@ private:
     QTimer connectingTimer_;
     bool shown_ = false;
     bool unloading_ = false;
+    bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
 };
 

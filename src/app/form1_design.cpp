@@ -91,8 +91,8 @@ void Form1::BuildDesign() {
     setCentralWidget(client_);
     SetPoints(client_, 8.25, false);
     client_->installEventFilter(this);
+    // The window icon is set after the first frame, which does not need it.
     InitResources();
-    setWindowIcon(QIcon(":/parlino/parlino.svg"));
 
     QMap<QString, QWidget*> made;
     for (const ControlDesign& d : kControls) {

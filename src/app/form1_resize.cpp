@@ -54,6 +54,14 @@ void Form1::Form_Resize() {
     rtbConvo->ColorizeRTB();
     PlaceMarks();
     UpdateSendEnabled();
+    if (picturesPrepared_) PreparePictures();
+}
+
+void Form1::PreparePictures() {
+    picturesPrepared_ = true;
+    std::vector<QSize> sizes = view_->PictureSizes();
+    sizes.push_back(display::PixelSize(*imgStack));
+    deck_->Prepare(sizes);
 }
 
 }  // namespace parlino::app

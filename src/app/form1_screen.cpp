@@ -95,6 +95,11 @@ void Form1::RefreshMelds() {
     PlaceMarks();
 }
 
+void Form1::RefreshMeldColumn(int column) {
+    view_->RefreshMeldColumn(game_.Melds(), column);
+    PlaceMarks();
+}
+
 void Form1::ShowScores(const ScoreBoard& board) {
     lblScores->setText(Q(board.Scores));
     lblTotGamesPlayed->setText(Q(board.TotGamesPlayed));
@@ -215,6 +220,16 @@ void Form1::OnErrorReported(const ErrorReport& report) {
 void Form1::OnPeerGone() {
     portForwarding_->Close();
     Log("Your opponent has left the game.", GameLogPanel::Tone::Result);
+}
+
+void Form1::OnPeerBodyRefused(const RefusedBody& refused) {
+    Log(QString("Refused from your opponent (%1): %2").arg(Q(refused.reason), Q(refused.body)),
+        GameLogPanel::Tone::Result);
+}
+
+void Form1::OnSilentPeerLeft() {
+    Log("A connection closed without a word; waiting for the next client.",
+        GameLogPanel::Tone::Plain);
 }
 
 void Form1::PlaceMarks() {

@@ -71,6 +71,13 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(round_);
 
     log_ = new QListWidget(this);
+    // Long logs are laid out a batch at a time while the window is idle.
+    log_->setLayoutMode(QListView::Batched);
+    log_->setBatchSize(200);
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(0);
+    connect(follow_, &QTimer::timeout, log_, &QListWidget::scrollToBottom);
     log_->setObjectName("gameLog");
     log_->setWordWrap(true);
     log_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -110,10 +117,22 @@ void GameLogPanel::RebuildAddresses() {
         auto* row = new QWidget(addresses_);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLineEdit(shown, row);
+        // An address fits the panel's width; a longer sentence (the router's outcome) wraps
+        // instead of being cut, and its Copy button still copies just the address.
+        QWidget* text;
+        if (shown == copy) {
+            auto* edit = new QLineEdit(shown, row);
+            edit->setReadOnly(true);
+            edit->setCursorPosition(0);
+            text = edit;
+        } else {
+            auto* label = new QLabel(shown, row);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text = label;
+        }
         text->setObjectName("addressLine");
-        text->setReadOnly(true);
-        text->setCursorPosition(0);
         text->setToolTip(shown);
         auto* button = new QToolButton(row);
         button->setObjectName("copyAddress");
@@ -132,8 +151,9 @@ void GameLogPanel::RebuildAddresses() {
 
 QStringList GameLogPanel::AddressLines() const {
     QStringList lines;
-    for (const QLineEdit* e : addresses_->findChildren<QLineEdit*>("addressLine")) {
-        lines << e->text();
+    for (const QWidget* w : addresses_->findChildren<QWidget*>("addressLine")) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w)) lines << edit->text();
+        if (const auto* label = qobject_cast<const QLabel*>(w)) lines << label->text();
     }
     return lines;
 }
@@ -174,7 +194,7 @@ void GameLogPanel::AddLine(const QString& line, Tone tone) {
     }
     log_->addItem(item);
     while (log_->count() > kMaxLines) delete log_->takeItem(0);
-    log_->scrollToBottom();
+    follow_->start();
 }
 
 QStringList GameLogPanel::Lines() const {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -51,6 +52,9 @@ signals:
 
 private:
     void RebuildAddresses();
+    // Follows the last line once the lines of this turn of the event loop are in: scrolling
+    // lays out every line, so doing it per line would cost the square of a burst.
+    QTimer* follow_;
 
     QGroupBox* addresses_;
     QVBoxLayout* addressRows_;

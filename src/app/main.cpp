@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <utility>
 
+#include "app/first_show.h"
 #include "app/form1.h"
 #include "net/socket.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char* argv[]) {
         };
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetEvents(&form.game());
-        form.show();
+        parlino::app::ShowMaximisedAtOnce(form);
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.
         talker.SetEvents(nullptr);

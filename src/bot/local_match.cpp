@@ -4,6 +4,11 @@
 
 namespace parlino::bot {
 
+namespace {
+// More moves than this in one turn means a bot is going round in circles.
+constexpr long kMovesPerTurnLimit = 200;
+}  // namespace
+
 LocalMatch::LocalMatch(Level server, Level client, std::uint64_t seed)
     : server_(1, server, seed * 2 + 1), client_(0, client, seed * 2 + 2) {
     server_.game.SetRandomSource(std::make_unique<ClockRandom>(seed));
@@ -53,7 +58,7 @@ bool LocalMatch::Move() {
     const bool isServer = mover == &server_;
     turnMoves_ = isServer == lastMoverServer_ ? turnMoves_ + 1 : 1;
     lastMoverServer_ = isServer;
-    if (turnMoves_ > 200) {
+    if (turnMoves_ > kMovesPerTurnLimit) {
         result_.fault = "a turn never ends";
         return false;
     }

@@ -58,6 +58,8 @@ constexpr double kGiftFitsTable = 0.6;
 // A discard next to what the opponent is known to hold: of its value (a set) or suit (a run).
 constexpr double kGiftSameValue = 3.0;
 constexpr double kGiftNearInSuit = 2.0;
+// Two cards of a suit this far apart or closer can still end in one run of three.
+constexpr int kRunGapThatStillJoins = 2;
 // Drawing from the stack is worth a little for the card to come, unseen.
 constexpr double kUnknownDrawBonus = 2.0;
 
@@ -166,7 +168,8 @@ double GiftOf(Integer d, const MeldTable& table, const Outlook& o) {
     for (Integer x : o.theirs) {
         if (GetCardValue(x) == GetCardValue(d)) gift += kGiftSameValue;
         const int gap = std::abs(GetCardValue(x) - GetCardValue(d));
-        if (GetCardSuit(x) == GetCardSuit(d) && gap >= 1 && gap <= 2) gift += kGiftNearInSuit;
+        if (GetCardSuit(x) == GetCardSuit(d) && gap >= 1 && gap <= kRunGapThatStillJoins)
+            gift += kGiftNearInSuit;
     }
     return gift;
 }

@@ -50,13 +50,16 @@ void Trace::tcpTalker_DataArrival(int index, const std::string& data) {
     // correct peer's frames follow each other directly, so the cut changes nothing the game
     // does with them.
     std::size_t handed = 0;
-    ReadFrames(buffer_, data, [&](const std::string& body, std::size_t consumed) {
-        if (Stopped()) return;
-        messages_.emplace_back(Peer(), body);
-        game_->tcpTalker_DataArrival(index, data.substr(handed, consumed - handed));
-        handed = consumed;
-        After();
-    });
+    ReadFrames(
+        {buffer_, dropping_}, data,
+        [&](const std::string& body, std::size_t consumed) {
+            if (Stopped()) return;
+            messages_.emplace_back(Peer(), body);
+            game_->tcpTalker_DataArrival(index, data.substr(handed, consumed - handed));
+            handed = consumed;
+            After();
+        },
+        [](const std::string&) {});
     if (handed < data.size() && !Stopped()) {
         game_->tcpTalker_DataArrival(index, data.substr(handed));
         After();

@@ -53,6 +53,8 @@ public:
     void Refuse(long requestId) override { link_.Refuse(requestId); }
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override { link_.Close(element); }
+    void Unload(int element) override { link_.Unload(element); }
+    void HoldIncoming(bool hold) override { link_.HoldIncoming(hold); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;
@@ -72,7 +74,8 @@ private:
     Link& link_;
     Game* game_ = nullptr;
     std::ostream* out_ = nullptr;
-    std::string buffer_;  // an incomplete frame, as the game also holds it
+    std::string buffer_;     // an incomplete frame, as the game also holds it
+    bool dropping_ = false;  // the rest of an overlong frame is being dropped
     std::vector<std::pair<std::string, std::string>> messages_;  // sender, body; this event
     long sequence_ = 0;
     RunningDigest digest_;

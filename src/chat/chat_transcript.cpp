@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 
 namespace parlino::chat {
 
@@ -42,11 +43,27 @@ std::vector<Run> LineRuns(const QString& line) {
     return runs;
 }
 
-ChatTranscript::ChatTranscript(QWidget* parent) : QTextEdit(parent) {
+ChatTranscript::ChatTranscript(QWidget* parent) : QPlainTextEdit(parent) {
+    // A plain-text view lays out only the lines in sight, so neither a resize nor a new line
+    // costs more with a long transcript; it still colours and emphasises single characters.
     setReadOnly(true);
-    setAcceptRichText(false);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A long talk must not grow the window's memory and its resizes without end.
+    document()->setMaximumBlockCount(kMaxTranscriptLines);
+    connect(document(), &QTextDocument::contentsChange, this, &ChatTranscript::NoteChange);
+}
+
+void ChatTranscript::NoteChange(int position, int /*removed*/, int added) {
+    if (writing_) return;
+    // Something other than our own colouring touched these lines: they are checked at the
+    // next recolouring, and only they.
+    const QTextBlock last = document()->findBlock(position + added);
+    for (QTextBlock b = document()->findBlock(position); b.isValid(); b = b.next()) {
+        b.setUserState(kTouched);
+        touched_ = true;
+        if (b == last) break;
+    }
 }
 
 void ChatTranscript::AddChatLine(const QString& text) {
@@ -58,6 +75,7 @@ void ChatTranscript::AddChatLine(const QString& text) {
             ch = QChar::ReplacementCharacter;
         }
     }
+    writing_ = true;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -78,13 +96,42 @@ void ChatTranscript::AddChatLine(const QString& text) {
         start = end + 1;
     }
     cursor.endEditBlock();
+    writing_ = false;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+bool ChatTranscript::Coloured(const QTextBlock& block) {
+    const std::vector<Run> runs = LineRuns(block.text());
+    auto run = runs.begin();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        const int end = start + fragment.length();
+        const QTextCharFormat f = fragment.charFormat();
+        // Every run the fragment covers must have the fragment's colour and weight.
+        for (; run != runs.end() && run->Start < end; ++run) {
+            if (f.foreground().color() != run->Colour ||
+                (f.fontWeight() == QFont::Bold) != run->Bold) {
+                return false;
+            }
+            if (run->Start + run->Length > end) break;
+        }
+    }
+    return true;
+}
+
 void ChatTranscript::ColorizeRTB() {
+    // Our own lines are coloured as they are added and stay so; only lines something else has
+    // touched since can be wrong, and of those only the wrong ones are coloured again.
+    if (!touched_) return;
+    writing_ = true;
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != kTouched) continue;
+        block.setUserState(-1);
+        if (Coloured(block)) continue;
+        ++recoloured_;
         for (const Run& run : LineRuns(block.text())) {
             cursor.setPosition(block.position() + run.Start);
             cursor.setPosition(block.position() + run.Start + run.Length, QTextCursor::KeepAnchor);
@@ -92,6 +139,8 @@ void ChatTranscript::ColorizeRTB() {
         }
     }
     cursor.endEditBlock();
+    writing_ = false;
+    touched_ = false;
 }
 
 QString ChatTranscript::Text() const {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPlainTextEdit>
 #include <QString>
-#include <QTextEdit>
+#include <QTextBlock>
 #include <vector>
 
 namespace parlino::chat {
@@ -23,7 +24,10 @@ struct Run {
 // after it, and every other line, are plain black.
 std::vector<Run> LineRuns(const QString& line);
 
-class ChatTranscript : public QTextEdit {
+// The transcript keeps this many of the latest lines.
+constexpr int kMaxTranscriptLines = 5000;
+
+class ChatTranscript : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit ChatTranscript(QWidget* parent = nullptr);
@@ -31,10 +35,23 @@ public:
     // Appends one line after a line break (none before the first) and colours it. The cost
     // does not depend on how long the transcript already is.
     void AddChatLine(const QString& line);
-    // Colours every line anew, leaving the text as it is.
+    // Gives every line its colours, leaving the text as it is. Lines whose colours are
+    // already right are left alone, so a transcript nothing has disturbed costs nothing.
     void ColorizeRTB();
     // The transcript as its lines joined by CR LF.
     QString Text() const;
+    // How many lines the recolouring has had to mend so far.
+    int Recoloured() const { return recoloured_; }
+
+private:
+    static constexpr int kTouched = 1;
+    // Whether the block shows the colours LineRuns gives it.
+    static bool Coloured(const QTextBlock& block);
+    void NoteChange(int position, int removed, int added);
+
+    bool writing_ = false;
+    bool touched_ = false;
+    int recoloured_ = 0;
 };
 
 }  // namespace parlino::chat

@@ -1,11 +1,11 @@
 #include "display/card_deck.h"
 
-#include <QFileInfo>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStandardPaths>
-#include <QSvgRenderer>
+#include <cstdlib>
 
+#include "display/picture_worker.h"
+#include "errors/runtime_error.h"
 #include "game/cards.h"
 
 namespace parlino::display {
@@ -19,31 +19,26 @@ quint64 Key(int number, QSize size) {
            static_cast<quint64>(size.height());
 }
 
-const char* const kSuitElements[] = {"spade", "diamond", "club", "heart"};
-const char16_t kSuitSymbols[] = {u'\u2660', u'\u2666', u'\u2663', u'\u2665'};
-const char* const kRankTexts[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+bool Near(QSize a, QSize b) {
+    return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+}
+
+// Every picture number, the card faces first.
+std::vector<int> AllNumbers() {
+    std::vector<int> numbers;
+    for (int code = 1; code <= kNumCards; ++code) numbers.push_back(code);
+    numbers.push_back(kCardBack);
+    numbers.push_back(kEmptyStack);
+    return numbers;
+}
 }  // namespace
 
-QString CardElementId(int code) {
-    const int suit = GetCardSuit(static_cast<Integer>(code));
-    const int value = GetCardValue(static_cast<Integer>(code));
-    static const char* const kCourt[] = {"jack", "queen", "king"};
-    const QString rank = value <= 10 ? QString::number(value) : QString(kCourt[value - 11]);
-    return QString("%1_%2").arg(kSuitElements[suit - 1], rank);
-}
+Deck::Deck(const QString& svgPath) : svgPath_(svgPath), cache_(kCacheKilobytes) {}
 
-Deck::Deck(const QString& svgPath) : cache_(kCacheKilobytes) {
-    if (svgPath.isEmpty() || !QFileInfo::exists(svgPath)) return;
-    auto renderer = std::make_unique<QSvgRenderer>(svgPath);
-    // A deck missing any picture we need is as good as none.
-    bool complete = renderer->isValid() && renderer->elementExists("back");
-    for (int code = 1; complete && code <= kNumCards; ++code) {
-        complete = renderer->elementExists(CardElementId(code));
-    }
-    if (complete) svg_ = std::move(renderer);
+Deck::~Deck() {
+    // The worker goes first: nothing may arrive for a deck that is gone.
+    worker_.reset();
 }
-
-Deck::~Deck() = default;
 
 QString Deck::FindDeck(const QString& name) {
     return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
@@ -52,6 +47,10 @@ QString Deck::FindDeck(const QString& name) {
 
 bool Deck::ValidNumber(int number) {
     return (number >= 1 && number <= kNumCards) || number == kCardBack || number == kEmptyStack;
+}
+
+bool Deck::UsesSvg() const {
+    return Worker().UsesSvg();
 }
 
 void Deck::SetCardIndex(int number) {
@@ -65,110 +64,129 @@ CardPicture Deck::Picture() const {
     return {current_};
 }
 
+PictureWorker& Deck::Worker() const {
+    if (!worker_) {
+        worker_ =
+            std::make_unique<PictureWorker>(svgPath_, [this](int number, QSize size, QImage image) {
+                bool first = false;
+                {
+                    std::lock_guard lock(inboxMutex_);
+                    first = inbox_.empty();
+                    inbox_.push_back({number, size, std::move(image)});
+                }
+                // One call on the window's thread takes everything that has come meanwhile.
+                if (first) {
+                    QMetaObject::invokeMethod(
+                        const_cast<Deck*>(this), [this] { TakeArrivals(); }, Qt::QueuedConnection);
+                }
+            });
+    }
+    return *worker_;
+}
+
+void Deck::TakeArrivals() const {
+    std::vector<Finished> arrived;
+    {
+        std::lock_guard lock(inboxMutex_);
+        arrived.swap(inbox_);
+    }
+    for (Finished& f : arrived) {
+        pending_.erase(Key(f.Number, f.Size));
+        ++renders_;
+        Keep(f.Number, f.Size, QPixmap::fromImage(std::move(f.Image)));
+    }
+    for (const Finished& f : arrived) emit Arrived(f.Number, f.Size);
+}
+
+void Deck::Keep(int number, QSize size, QPixmap pixmap) const {
+    const int kilobytes = std::max(1, size.width() * size.height() * 4 / 1024);
+    if (cache_.insert(Key(number, size), new QPixmap(std::move(pixmap)), kilobytes)) {
+        std::vector<QSize>& sizes = sizes_[number];
+        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+    }
+}
+
+const QPixmap* Deck::Cached(int number, QSize size) const {
+    return cache_.object(Key(number, size));
+}
+
+const QPixmap* Deck::StandIn(int number, QSize size) const {
+    auto found = sizes_.find(number);
+    if (found == sizes_.end()) return nullptr;
+    const QPixmap* best = nullptr;
+    const auto better = [&](const QPixmap* p) {
+        if (!best) return true;
+        if (Near(p->size(), size) != Near(best->size(), size)) return Near(p->size(), size);
+        return p->width() * p->height() > best->width() * best->height();
+    };
+    std::vector<QSize>& sizes = found->second;
+    // Sizes the cache has let go of are forgotten on the way. A picture within a pixel of
+    // the size is best; otherwise the largest, which scales down best.
+    std::erase_if(sizes, [&](QSize s) {
+        const QPixmap* p = Cached(number, s);
+        if (p && better(p)) best = p;
+        return p == nullptr;
+    });
+    return best;
+}
+
+void Deck::Request(int number, QSize size) const {
+    if (pending_.insert(Key(number, size)).second) Worker().Queue(number, size);
+}
+
 QPixmap Deck::Render(int number, QSize size) const {
     if (!ValidNumber(number) || size.isEmpty()) return {};
-    const quint64 key = Key(number, size);
-    if (const QPixmap* hit = cache_.object(key)) return *hit;
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        Draw(p, number, size);
-    }
+    if (const QPixmap* hit = Cached(number, size)) return *hit;
+    QPixmap pixmap = QPixmap::fromImage(Worker().RenderNow(number, size));
     ++renders_;
-    const int kilobytes = std::max(1, size.width() * size.height() * 4 / 1024);
-    cache_.insert(key, new QPixmap(pixmap), kilobytes);
+    ++waited_;
+    Keep(number, size, pixmap);
     return pixmap;
 }
 
-void Deck::Draw(QPainter& p, int number, QSize size) const {
-    if (number == kEmptyStack) {
-        DrawEmptyStack(p, size);
-    } else if (svg_) {
-        const QRectF bounds(QPointF(0, 0), QSizeF(size));
-        svg_->render(&p, number == kCardBack ? QString("back") : CardElementId(number), bounds);
-    } else if (number == kCardBack) {
-        DrawBack(p, size);
-    } else {
-        DrawFace(p, number, size);
+void Deck::Draw(QPainter& p, const QRectF& target, int number, QSize size) const {
+    if (!ValidNumber(number) || size.isEmpty()) return;
+    if (const QPixmap* exact = Cached(number, size)) {
+        p.drawPixmap(target, *exact, QRectF(exact->rect()));
+        return;
+    }
+    if (const QPixmap* other = StandIn(number, size)) {
+        ++standIns_;
+        Request(number, size);
+        p.save();
+        if (Near(other->size(), size)) {
+            // Slots of one row can differ by a pixel where their edges round apart; drawn as
+            // it is, such a picture is as good as exact until the exact one comes.
+            p.setClipRect(target);
+            p.drawPixmap(target.topLeft(), *other);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(target, *other, QRectF(other->rect()));
+        }
+        p.restore();
+        return;
+    }
+    const QPixmap pixmap = Render(number, size);
+    p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+}
+
+void Deck::Prepare(const std::vector<QSize>& sizes) const {
+    PictureWorker& worker = Worker();
+    // Pictures asked for at sizes no longer shown would only keep the current ones waiting.
+    worker.ClearQueue();
+    pending_.clear();
+    for (const QSize size : sizes) {
+        if (size.isEmpty()) continue;
+        for (int number : AllNumbers()) {
+            if (!Cached(number, size)) Request(number, size);
+        }
     }
 }
 
-namespace {
-QPainterPath CardOutline(QSize size, double inset) {
-    const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
-    const double radius = std::min(r.width(), r.height()) * 0.07;
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-}  // namespace
-
-void Deck::DrawFace(QPainter& p, int number, QSize size) const {
-    const int suit = GetCardSuit(static_cast<Integer>(number));
-    const int value = GetCardValue(static_cast<Integer>(number));
-    const QColor ink = suit == 2 || suit == 4 ? QColor(200, 20, 30) : QColor(20, 20, 20);
-    p.setPen(QPen(QColor(60, 60, 60), std::max(1.0, size.width() / 90.0)));
-    p.setBrush(Qt::white);
-    p.drawPath(CardOutline(size, 0.5));
-
-    const QString rank = kRankTexts[value - 1];
-    const QString symbol = QString(QChar(kSuitSymbols[suit - 1]));
-    const double w = size.width();
-    const double h = size.height();
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(std::max(6, static_cast<int>(std::min(w * 0.22, h * 0.16))));
-    p.setFont(font);
-    p.setPen(ink);
-    const QRectF corner(w * 0.05, h * 0.03, w * 0.3, h * 0.3);
-    p.drawText(corner, Qt::AlignHCenter | Qt::AlignTop, rank + "\n" + symbol);
-    p.save();
-    p.translate(w, h);
-    p.rotate(180);
-    p.drawText(corner, Qt::AlignHCenter | Qt::AlignTop, rank + "\n" + symbol);
-    p.restore();
-
-    QFont big = font;
-    big.setPixelSize(std::max(8, static_cast<int>(std::min(w * 0.5, h * 0.36))));
-    p.setFont(big);
-    p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, value > 10 ? rank : symbol);
-}
-
-void Deck::DrawBack(QPainter& p, QSize size) const {
-    const QPainterPath outline = CardOutline(size, 0.5);
-    p.setPen(QPen(QColor(60, 60, 60), std::max(1.0, size.width() / 90.0)));
-    p.setBrush(Qt::white);
-    p.drawPath(outline);
-    const double inset = std::max(2.0, size.width() * 0.06);
-    const QPainterPath inner = CardOutline(size, inset);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 60, 140));
-    p.drawPath(inner);
-    p.setClipPath(inner);
-    p.setPen(QPen(QColor(90, 130, 210), std::max(1.0, size.width() / 60.0)));
-    const double step = std::max(4.0, size.width() / 8.0);
-    const double span = size.width() + size.height();
-    for (double d = -span; d < span; d += step) {
-        p.drawLine(QPointF(d, 0), QPointF(d + size.height(), size.height()));
-        p.drawLine(QPointF(d + size.height(), 0), QPointF(d, size.height()));
-    }
-}
-
-void Deck::DrawEmptyStack(QPainter& p, QSize size) {
-    const double w = size.width();
-    const double h = size.height();
-    const double pen = std::max(1.0, w / 40.0);
-    p.setPen(QPen(QColor(255, 255, 255, 170), pen, Qt::DashLine));
-    p.setBrush(QColor(0, 0, 0, 40));
-    p.drawPath(CardOutline(size, pen));
-    // A ring in a dashed outline, the customary mark of a place where a pile has run out.
-    const double d = std::min(w, h) * 0.45;
-    p.setPen(QPen(QColor(255, 255, 255, 150), std::max(1.5, w / 16.0)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF((w - d) / 2, (h - d) / 2, d, d));
+bool Deck::WaitUntilIdle(std::chrono::milliseconds timeout) const {
+    const bool idle = Worker().WaitIdle(timeout);
+    TakeArrivals();
+    return idle;
 }
 
 }  // namespace parlino::display

@@ -19,10 +19,20 @@ int ButtonNumber(Qt::MouseButton button) {
     }
 }
 
+QSize PixelSize(const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    return {static_cast<int>(std::lround(widget.width() * ratio)),
+            static_cast<int>(std::lround(widget.height() * ratio))};
+}
+
 CardImage::CardImage(const Deck& deck, int index, QWidget* parent)
     : QWidget(parent), deck_(deck), index_(index) {
     // Without a picture the image draws nothing, so whatever lies behind it shows through.
     setAttribute(Qt::WA_NoSystemBackground);
+    // A picture shown scaled for want of its own size is replaced as soon as that arrives.
+    connect(&deck_, &Deck::Arrived, this, [this](int number, QSize size) {
+        if (number == picture_.Number && size == PixelSize(*this)) update();
+    });
 }
 
 void CardImage::SetPicture(CardPicture picture) {
@@ -40,14 +50,7 @@ void CardImage::SetBorderStyle(int style) {
 void CardImage::paintEvent(QPaintEvent*) {
     if (picture_.Empty() && borderStyle_ == 0) return;
     QPainter p(this);
-    if (!picture_.Empty()) {
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
-                           static_cast<int>(std::lround(height() * ratio)));
-        QPixmap pixmap = deck_.Render(picture_.Number, pixels);
-        pixmap.setDevicePixelRatio(ratio);
-        p.drawPixmap(QPointF(0, 0), pixmap);
-    }
+    if (!picture_.Empty()) deck_.Draw(p, QRectF(rect()), picture_.Number, PixelSize(*this));
     if (borderStyle_ == 1) {
         // A one-pixel line would vanish against the card's own outline; the frame is drawn
         // in the highlight colour with a light wash so that a card that shows only its left

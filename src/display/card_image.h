@@ -63,6 +63,9 @@ private:
     bool pressed_ = false;
 };
 
+// The size in device pixels a widget's picture is drawn at.
+QSize PixelSize(const QWidget& widget);
+
 // The button number of a mouse button: 1 left, 2 right, 4 middle, 0 any other.
 int ButtonNumber(Qt::MouseButton button);
 

@@ -1,5 +1,7 @@
 #include "display/table_view.h"
 
+#include <algorithm>
+
 #include "display/twips.h"
 #include "game/cards.h"
 
@@ -245,6 +247,30 @@ void TableView::RefreshMelds(const MeldTable& melds) {
     }
 }
 
+void TableView::RefreshMeldColumn(const MeldTable& melds, int column) {
+    const int first = column * kMeldRows;
+    const int end = std::min(first + kMeldRows, melds.ImageCount());
+    // A column that has no images yet, or a table that shrank, needs the whole table.
+    if (column < 0 || melds.ImageCount() <= 1 ||
+        static_cast<int>(meld_.size()) != melds.ImageCount() ||
+        meld_[static_cast<std::size_t>(first)]->isHidden()) {
+        RefreshMelds(melds);
+        return;
+    }
+    for (int i = first; i < end; ++i) {
+        CardImage* image = meld_[static_cast<std::size_t>(i)];
+        const Integer c = melds.Tag(i);
+        if (image->TagValue() == c) continue;
+        if (c > 0) {
+            Assign(image, c);
+            image->SetTag(QString::number(c));
+            image->setToolTip(LongName(c));
+        } else {
+            Blank(image);
+        }
+    }
+}
+
 void TableView::RepositionMelds() {
     const QRectF card = Twips(meld_[0]);
     for (int i = 0; i < static_cast<int>(meld_.size()); ++i) {
@@ -264,6 +290,12 @@ void TableView::SetUpPileBorder(int slot, int style) {
     CardImage* image = upPile_.at(static_cast<std::size_t>(slot));
     image->SetBorderStyle(style);
     image->repaint();
+}
+
+std::vector<QSize> TableView::PictureSizes() const {
+    // The local hand first: it is what a player looks at when a round is dealt.
+    return {PixelSize(*local_[0]), PixelSize(*upPile_[0]), PixelSize(*meld_[0]),
+            PixelSize(*remote_[0])};
 }
 
 }  // namespace parlino::display

@@ -31,8 +31,13 @@ public:
     // Makes the meld images match the table: one column of 13 per meld, element 0 hidden
     // while the table is empty.
     void RefreshMelds(const MeldTable& melds);
+    // Only the images of one column; a column not shown yet makes it the whole table.
+    void RefreshMeldColumn(const MeldTable& melds, int column);
     // Lays the visible meld images out anew for the present frame and card size.
     void RepositionMelds();
+
+    // The sizes in device pixels that the card rows show pictures at.
+    std::vector<QSize> PictureSizes() const;
 
     void SetLocalBorder(int slot, int style);
     void SetUpPileBorder(int slot, int style);

@@ -25,7 +25,12 @@ private:
 };
 
 // The numbers and texts the player sees in an error report.
-enum ErrorNumber : int { kOverflow = 6, kSubscriptOutOfRange = 9, kTypeMismatch = 13 };
+enum ErrorNumber : int {
+    kInvalidCall = 5,
+    kOverflow = 6,
+    kSubscriptOutOfRange = 9,
+    kTypeMismatch = 13
+};
 
 [[noreturn]] inline void ThrowOverflow() {
     throw RuntimeError(kOverflow, "Overflow");

@@ -62,6 +62,7 @@ void Game::Deal(bool asServer) {
     st_.LocalFloating = kFalse;
     st_.RemoteFloating = kFalse;
     roundSettled_ = false;
+    peerTurn_ = PeerTurn{};
     RefreshHands('B');
     RefreshScoreBoard();
 }

@@ -79,4 +79,13 @@ constexpr std::size_t kLayOffListFrom = 8;   // after "M:M:" + column + ":"
 constexpr std::size_t kDealListFrom = 3;     // after "s:"
 constexpr std::size_t kChatTextFrom = 3;     // after "C:"
 
+// The longest frames the receiver keeps. A move's body is short (a deal, the longest, is
+// "s:" and 52 codes of three characters); a chat line may be long, but the chat panel shows
+// at most a few thousand characters of it, and an escaped parenthesis takes eight: a frame
+// cut here still holds more than the panel shows, so the panel's own cut marks it.
+constexpr std::size_t kLongestMoveBody = kKindLength + 3 * kNumCards;
+constexpr std::size_t kMaxMoveFrame = 256;
+constexpr std::size_t kMaxChatFrame = 40000;
+static_assert(kMaxMoveFrame > 1 + kLongestMoveBody);
+
 }  // namespace parlino

@@ -14,13 +14,19 @@ Game::Game(Screen& screen, Link& link)
 
 void Game::Event(const char* name, const std::function<void()>& body) {
     if (ended_) return;
+    // While an event runs the socket reads nothing: a box or a pause inside it would
+    // otherwise let a flood pile up in memory.
+    if (depth_ == 0) link_.HoldIncoming(true);
     ++depth_;
     try {
         Guard(name, body);
     } catch (const ProgramEnd&) {
     }
     --depth_;
-    if (depth_ == 0) RunPending();
+    if (depth_ == 0) {
+        RunPending();
+        if (depth_ == 0 && !ended_) link_.HoldIncoming(false);
+    }
 }
 
 void Game::RunPending() {

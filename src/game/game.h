@@ -13,6 +13,7 @@
 #include "game/table_state.h"
 #include "game/texts.h"
 #include "net/link.h"
+#include "net/peer_check.h"
 #include "net/socket_events.h"
 
 namespace parlino {
@@ -103,13 +104,16 @@ private:
     [[noreturn]] void EndNow();
     void Message(const std::string& text, const std::string& title = "");
 
+    void ListenAgain();
     void Deal(bool asServer);
     void DataArrival(const std::string& data);
-    void ProcessDeal(const std::string& body);
+    // A round has been dealt and not yet settled.
+    bool RoundInPlay() const;
+    void ProcessDeal(const PeerMove& move);
     void ProcessDraw();
-    void ProcessTake(const std::string& body);
-    void ProcessDiscard(const std::string& body);
-    void ProcessMeld(const std::string& body);
+    void ProcessTake(const PeerMove& move);
+    void ProcessDiscard(const PeerMove& move);
+    void ProcessMeld(const PeerMove& move);
     void ProcessChat(const std::string& body);
     void LayDown(const char* procedure, bool layOff, int meldIndex);
     void ToggleSelection(int index);
@@ -120,6 +124,9 @@ private:
     TableState st_;
     MeldTable melds_;
     Selection selection_;
+    PeerTurn peerTurn_;           // the opponent's per-turn rule facts, beside the table state
+    bool dropping_ = false;       // dropping the rest of an overlong frame up to its ")"
+    bool heardFromPeer_ = false;  // the connection has brought at least one byte
     bool warnMeld_ = false;
     bool listening_ = false;
     std::string waitingCaption_;

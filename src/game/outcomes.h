@@ -3,7 +3,9 @@
 // shows. Front ends and tests read these instead of parsing message texts.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors/runtime_error.h"
@@ -27,12 +29,9 @@ struct MoveEvent {
 };
 
 // A take told from the cards in the order they left the up pile (the top first).
-inline MoveEvent TakeEvent(Side side, int index, const std::vector<Integer>& taken) {
-    MoveEvent e{MoveEvent::Kind::Take, side, {}, index};
-    if (taken.empty()) return e;
-    e.cards.push_back(taken.back());
-    e.cards.insert(e.cards.end(), taken.begin(), taken.end() - 1);
-    return e;
+inline MoveEvent TakeEvent(Side side, int index, std::vector<Integer> taken) {
+    if (!taken.empty()) std::rotate(taken.begin(), taken.end() - 1, taken.end());
+    return {MoveEvent::Kind::Take, side, std::move(taken), index};
 }
 
 // One side's figures of a settled round.
@@ -63,6 +62,14 @@ struct ErrorReport {
     int number = 0;
     std::string description;
     bool operator==(const ErrorReport&) const = default;
+};
+
+// A body from the opponent that was judged and refused, beside its error report: what it
+// said (shortened, printable) and why it could not be applied.
+struct RefusedBody {
+    std::string body;
+    std::string reason;
+    bool operator==(const RefusedBody&) const = default;
 };
 
 }  // namespace parlino

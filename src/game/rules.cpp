@@ -87,6 +87,7 @@ std::vector<Integer> ApplyTake(TableState& st, Side side, int index) {
         }
     }
     std::vector<Integer> taken;
+    if (index >= 0 && index <= top) taken.reserve(static_cast<std::size_t>(top - index + 1));
     for (int i = top; i >= index; --i) {
         const Integer card = st.UpPile[i];
         Push(Hand(st, side), HandCount(st, side), card);
@@ -149,6 +150,7 @@ int ScoreLaid(TableState& st, Side side, const MeldCards& meld, bool lowAce,
               std::vector<Integer>* laid) {
     const int sign = side == Side::Local ? 1 : -1;
     int points = 0;
+    if (laid) laid->reserve(laid->size() + meld.size());
     for (Integer c : meld) {
         if (st.MeldPoints[c] != 0) continue;
         const Integer value = MeldValue(c, lowAce);
@@ -198,14 +200,19 @@ bool NobodyCanMove(const TableState& st, Side side) {
     return HandCount(st, side) == 0 && st.StackCount == 0 && st.UpPileCount == 0;
 }
 
-int MeldedPoints(const TableState& st, Side side) {
-    int sum = 0;
+Melded MeldedPoints(const TableState& st) {
+    Melded m;
     for (int code = 1; code <= kNumCards; ++code) {
         const Integer p = st.MeldPoints[code];
-        if (side == Side::Local && p > 0) sum += p;
-        if (side == Side::Remote && p < 0) sum -= p;
+        if (p > 0) m.local += p;
+        if (p < 0) m.remote -= p;
     }
-    return sum;
+    return m;
+}
+
+int MeldedPoints(const TableState& st, Side side) {
+    const Melded m = MeldedPoints(st);
+    return side == Side::Local ? m.local : m.remote;
 }
 
 int HandPoints(const TableState& st, Side side) {

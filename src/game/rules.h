@@ -117,6 +117,12 @@ bool RoundCanGoOn(const TableState& st);
 bool NobodyCanMove(const TableState& st, Side side);
 
 // --- scoring
+struct Melded {
+    int local = 0;
+    int remote = 0;
+};
+// The points each side has laid on the table this round, in one pass over the score sheet.
+Melded MeldedPoints(const TableState& st);
 int MeldedPoints(const TableState& st, Side side);
 int HandPoints(const TableState& st, Side side);
 // A game is over when a total reached the target and the totals differ.

@@ -7,9 +7,10 @@
 namespace parlino {
 
 ScoreBoard Game::CurrentScoreBoard() const {
+    const rules::Melded m = rules::MeldedPoints(st_);
     ScoreBoard b;
-    b.Scores = text::kYourMelded + std::to_string(rules::MeldedPoints(st_, Side::Local)) +
-               text::kOpponentMelded + std::to_string(rules::MeldedPoints(st_, Side::Remote));
+    b.Scores = text::kYourMelded + std::to_string(m.local) + text::kOpponentMelded +
+               std::to_string(m.remote);
     b.TotGamesPlayed = text::kGamesPlayed + std::to_string(st_.GamesPlayed - 1);
     b.LocalScore = text::kYourScore + std::to_string(st_.LocalScore);
     b.RemoteScore = text::kOpponentScore + std::to_string(st_.RemoteScore);
@@ -32,10 +33,11 @@ void Game::CheckEndOfGame() {
         if (rules::RoundCanGoOn(st_)) return;
 
         roundSettled_ = true;
+        const rules::Melded melded = rules::MeldedPoints(st_);
         RoundSummary r;
         for (const Side side : {Side::Local, Side::Remote}) {
             RoundFigures& f = side == Side::Local ? r.local : r.remote;
-            f.melded = rules::MeldedPoints(st_, side);
+            f.melded = side == Side::Local ? melded.local : melded.remote;
             f.inHand = rules::HandPoints(st_, side);
             f.result = f.melded - f.inHand;
         }

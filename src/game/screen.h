@@ -51,6 +51,12 @@ public:
     virtual void RefreshHands(char which) = 0;
     virtual void RefreshUpPile() = 0;
     virtual void RefreshMelds() = 0;
+    // Redraws one meld column, the only one a meld or lay-off changed; a front end that
+    // cannot draw one column alone redraws them all.
+    virtual void RefreshMeldColumn(int column) {
+        (void)column;
+        RefreshMelds();
+    }
     virtual void ShowScores(const ScoreBoard& board) = 0;
     virtual void ShowStatus(const StatusLine& status) = 0;
     virtual void SetStackPicture(int picture) = 0;
@@ -76,6 +82,9 @@ public:
     virtual void OnRoundSettled(const RoundSummary&) {}
     virtual void OnGameOver(const GameResult&) {}
     virtual void OnErrorReported(const ErrorReport&) {}
+    virtual void OnPeerBodyRefused(const RefusedBody&) {}
+    // A client closed before sending a byte; the host listens again.
+    virtual void OnSilentPeerLeft() {}
     virtual void OnPeerGone() {}
     // The client has started connecting to host:port; the deal or "Unable to Connect." ends it.
     virtual void OnConnecting(const std::string& /*host*/, int /*port*/) {}

@@ -62,6 +62,16 @@ inline const std::string kTiedRound = "You tied that round";
 inline const std::string kWonGame = "You Won the Game!";
 inline const std::string kLostGame = "You Lost the Game!";
 
+// --- refusals of what the opponent sent (reported through the error reporter)
+inline const std::string kFrameTooLong = "a message longer than any move, dropped";
+
+inline const std::string kSilentPeerLeft = "A connection closed without a word. ";
+// The score board as the window starts, shown again when the host waits anew.
+inline const std::string kScoresBeforeAGame = "Become server or client to begin new game";
+inline const std::string kGamesPlayedBeforeAGame = "Total Games Played:";
+inline const std::string kYourScoreBeforeAGame = "Your Score:";
+inline const std::string kOpponentScoreBeforeAGame = "Your Opponent's Score:";
+
 // --- the chat transcript
 inline const std::string kYouSay = "YOU: ";
 inline const std::string kOpponentSays = "OPPONENT: ";

@@ -1,5 +1,6 @@
 // Making the connection and ending it: hosting, connecting, accepting the one client, a
 // lost peer, and quitting.
+#include "game/encoding.h"
 #include "game/game.h"
 #include "game/texts.h"
 #include "net/host_address.h"
@@ -112,10 +113,36 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
+        if (st_.Role == kServer && !heardFromPeer_) {
+            ListenAgain();
+            return;
+        }
         screen_.OnPeerGone();
         Message(text::kPeerGone);
         Unload();
     });
+}
+
+// A client that closed without sending a byte (a port scan, a probe) never played: the host
+// forgets the round it dealt and waits for the next client, who gets a game of its own.
+void Game::ListenAgain() {
+    Guard("tcpTalker_Close", [&] { link_.Unload(1); });
+    const TableState before = st_;
+    st_ = TableState{};
+    st_.RevealMode = before.RevealMode;
+    peerTurn_ = PeerTurn{};
+    dropping_ = false;
+    roundSettled_ = false;
+    ClearTable();
+    RefreshUpPile();
+    screen_.SetStackPicture(kEmptyStack);
+    screen_.SetCardsLeft("");
+    RefreshHands('B');
+    screen_.ShowScores({text::kScoresBeforeAGame, text::kGamesPlayedBeforeAGame,
+                        text::kYourScoreBeforeAGame, text::kOpponentScoreBeforeAGame, ""});
+    listening_ = true;
+    screen_.OnSilentPeerLeft();
+    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
 }
 
 void Game::mnuQuit_Click() {

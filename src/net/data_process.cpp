@@ -1,49 +1,65 @@
 // Applying the opponent's messages to this side's copy of the game, local and remote
-// exchanged. Every branch runs under its own guard: a bad field is reported and the game
-// goes on.
+// exchanged. A body is judged whole first (net/peer_check.h): one that fails is reported once
+// and changes nothing, so both copies stay alike; one that passes is applied step by step,
+// each step under its guard.
 #include "game/cards.h"
 #include "game/game.h"
 #include "game/rules.h"
 #include "game/texts.h"
+#include "net/chat_text.h"
+#include "net/peer_check.h"
 #include "net/text.h"
 
 namespace parlino {
 
+bool Game::RoundInPlay() const {
+    return st_.GamesPlayed > 0 && !roundSettled_;
+}
+
 void Game::Data_Process(const std::string& body) {
-    const std::string kind2 = body.substr(0, kKindLength);
-    const std::string kind4 = body.substr(0, kMoveKindLength);
-    if (kind2 == kMeldBody.substr(0, kKindLength)) {
-        if (kind4 == kDiscardBody) {
-            Guard("Data_Process", [&] { ProcessDiscard(body); });
-        } else if (kind4 == kDrawBody) {
+    PeerMove move;
+    const PeerRefusal refusal =
+        CheckPeerBody(body, {st_, melds_, peerTurn_, st_.Role == kClient, RoundInPlay()}, move);
+    if (refusal.number != 0) {
+        screen_.OnPeerBodyRefused(refusal.told);
+        ReportError("Data_Process", refusal.number, refusal.description);
+        return;
+    }
+    switch (move.kind) {
+        case PeerMove::Kind::Ignored:
+            break;
+        case PeerMove::Kind::OldServer:
+            Message(text::kServerTooOld);
+            break;
+        case PeerMove::Kind::Deal:
+            ProcessDeal(move);
+            break;
+        case PeerMove::Kind::Draw:
             Guard("Data_Process", [&] { ProcessDraw(); });
-        } else if (kind4 == kTakeBody) {
-            Guard("Data_Process", [&] { ProcessTake(body); });
-        } else if (kind4 == kMeldBody) {
-            ProcessMeld(body);
-        }
-    } else if (kind2 == kOldServerBody) {
-        Message(text::kServerTooOld);
-    } else if (kind2 == kDealBody) {
-        ProcessDeal(body);
-    } else if (kind2 == kChatBody) {
-        Guard("Data_Process", [&] { ProcessChat(body); });
+            break;
+        case PeerMove::Kind::Take:
+            Guard("Data_Process", [&] { ProcessTake(move); });
+            break;
+        case PeerMove::Kind::Discard:
+            Guard("Data_Process", [&] { ProcessDiscard(move); });
+            break;
+        case PeerMove::Kind::NewMeld:
+        case PeerMove::Kind::LayOff:
+            ProcessMeld(move);
+            break;
+        case PeerMove::Kind::Chat:
+            Guard("Data_Process", [&] { ProcessChat(body); });
+            break;
     }
 }
 
-void Game::ProcessDeal(const std::string& body) {
+void Game::ProcessDeal(const PeerMove& move) {
     Guard("Data_Process", [&] {
         for (int code = 1; code <= kNumCards; ++code) st_.MeldPoints[code] = 0;
         ClearTable();
     });
-    const std::vector<std::string> items = Split(TrimLeadingBlanks(From(body, kDealListFrom)), ',');
     st_.Stack.Fill(0);
-    for (int i = 0; i < kNumCards; ++i) {
-        Guard("Data_Process", [&] {
-            if (static_cast<std::size_t>(i) >= items.size()) ThrowSubscript();
-            st_.Stack[i] = ReadNumber(items[static_cast<std::size_t>(i)]);
-        });
-    }
+    for (int i = 0; i < kNumCards; ++i) st_.Stack[i] = move.cards[static_cast<std::size_t>(i)];
     Guard("Data_Process", [&] { Deal(false); });
 }
 
@@ -51,29 +67,34 @@ void Game::ProcessDraw() {
     const Integer c = GetTopCardFromStack();
     if (c <= 0) return;
     rules::ApplyDraw(st_, Side::Remote, c);
+    peerTurn_.noDiscard = 0;
     RefreshHands('R');
     // The card drawn stays hidden from this side.
     screen_.OnMove({MoveEvent::Kind::Draw, Side::Remote, {0}});
 }
 
-void Game::ProcessTake(const std::string& body) {
+void Game::ProcessTake(const PeerMove& move) {
     const int top = st_.UpPileCount - 1;
-    const Integer k = ReadNumber(From(body, kMoveFieldFrom));
+    const int k = move.number;
+    // What the opponent's own copy now asks of it, as ApplyTake records it for this side.
+    if (k != top) {
+        peerTurn_.mustMeld = st_.UpPile[k];
+        peerTurn_.noDiscard = 0;
+    } else {
+        peerTurn_.noDiscard = st_.UpPile[k];
+    }
     for (int i = k; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
     screen_.Pause(pauseMs_);
     for (int i = top; i >= k; --i) screen_.SetUpPileBorder(i, 0);
-    const std::vector<Integer> taken = rules::ApplyTake(st_, Side::Remote, k);
+    std::vector<Integer> taken = rules::ApplyTake(st_, Side::Remote, k);
     RefreshHands('R');
     RefreshUpPile();
-    screen_.OnMove(TakeEvent(Side::Remote, k, taken));
+    screen_.OnMove(TakeEvent(Side::Remote, k, std::move(taken)));
 }
 
-void Game::ProcessDiscard(const std::string& body) {
-    const Integer card = ReadNumber(From(body, kMoveFieldFrom));
-    const int at = rules::FindInHand(st_, Side::Remote, card);
-    // A correct peer only discards cards it holds; anything else changes nothing.
-    if (at < 0) ThrowSubscript();
-    rules::ApplyDiscard(st_, Side::Remote, at);
+void Game::ProcessDiscard(const PeerMove& move) {
+    const auto card = static_cast<Integer>(move.number);
+    rules::ApplyDiscard(st_, Side::Remote, rules::FindInHand(st_, Side::Remote, card));
     RefreshUpPile();
     RefreshHands('R');
     screen_.OnMove({MoveEvent::Kind::Discard, Side::Remote, {card}});
@@ -88,7 +109,7 @@ void Game::ProcessChat(const std::string& body) {
     for (char& ch : line) {
         if (ch == '\r' || ch == '\n') ch = ' ';
     }
-    screen_.AddChatLine(text::kOpponentSays + line);
+    screen_.AddChatLine(text::kOpponentSays + PeerChatText(line));
 }
 
 }  // namespace parlino

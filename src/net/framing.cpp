@@ -4,8 +4,14 @@
 
 #include "game/game.h"
 #include "game/texts.h"
+#include "net/chat_text.h"
+#include "net/peer_check.h"
 
 namespace parlino {
+
+// The head an overlong chat frame keeps must hold more than the chat panel shows even when
+// every character came escaped (eight bytes), so the panel's own cut marks where it ends.
+static_assert(kMaxChatFrame > kKindLength + 8 * kMaxPeerChatChars);
 
 void Game::TalkToRemote(const std::string& message) {
     bool sent = false;
@@ -29,9 +35,17 @@ void Game::tcpTalker_DataArrival(int index, const std::string& data) {
 }
 
 void Game::DataArrival(const std::string& data) {
-    ReadFrames(st_.RecvBuffer, data, [&](const std::string& body, std::size_t) {
-        Guard("tcpTalker_DataArrival", [&] { Data_Process(body); });
-    });
+    if (!data.empty()) heardFromPeer_ = true;
+    ReadFrames(
+        {st_.RecvBuffer, dropping_}, data,
+        [&](const std::string& body, std::size_t) {
+            Guard("tcpTalker_DataArrival", [&] { Data_Process(body); });
+        },
+        [&](const std::string& head) {
+            screen_.OnPeerBodyRefused({Excerpt(head), text::kFrameTooLong});
+            ReportError("tcpTalker_DataArrival", kInvalidCall,
+                        "Invalid procedure call or argument");
+        });
 }
 
 }  // namespace parlino

@@ -38,6 +38,12 @@ public:
     virtual void Refuse(long requestId) = 0;
     virtual void SendData(int element, const std::string& bytes) = 0;
     virtual void Close(int element) = 0;
+    // Closes the element and frees it, so that element 1 can take a later connection.
+    virtual void Unload(int element) { Close(element); }
+    // Held while the game is busy with an event (a box or a pause may be open): nothing more
+    // is read meanwhile, so a flood waits outside the program; released, what waited comes
+    // in order. A link without a socket has nothing to hold.
+    virtual void HoldIncoming(bool /*hold*/) {}
 };
 
 }  // namespace parlino

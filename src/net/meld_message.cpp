@@ -1,54 +1,37 @@
-// The opponent's new melds ("M:M:N:" + cards) and lay-offs ("M:M:" + column + ":" + cards):
-// the cards leave the remote hand, the column shows the whole meld, new cards score for the
-// opponent.
+// The opponent's new melds ("M:M:N:" + cards) and lay-offs ("M:M:" + column + ":" + cards),
+// already judged: the cards leave the remote hand, the column shows the whole meld, new cards
+// score for the opponent. Only the column that changed is redrawn.
+#include <algorithm>
+
 #include "game/cards.h"
 #include "game/game.h"
 #include "game/rules.h"
-#include "net/text.h"
 
 namespace parlino {
 
-void Game::ProcessMeld(const std::string& body) {
-    const bool isNew = body.substr(0, kNewMeldBody.size()) == kNewMeldBody;
-    int col = 0;
-    std::string list;
-    Guard("Data_Process", [&] {
-        if (isNew) {
-            list = TrimLeadingBlanks(From(body, kNewMeldListFrom));
-        } else {
-            list = TrimLeadingBlanks(From(body, kLayOffListFrom));
-            col = ReadNumber(body.substr(kLayOffColumnAt, kLayOffColumnWidth));
-        }
-    });
-    const std::vector<std::string> items = Split(list, ',');
+void Game::ProcessMeld(const PeerMove& move) {
+    const bool isNew = move.kind == PeerMove::Kind::NewMeld;
+    const MeldCards& cards = move.cards;
     bool emptied = false;
     Guard("Data_Process", [&] {
         for (int i = st_.RemoteCount - 1; i >= 0; --i) {
-            if (list.find(nformat(st_.RemoteHand[i]) + ",") != std::string::npos) RemoveRCard(i);
+            if (std::find(cards.begin(), cards.end(), st_.RemoteHand[i]) != cards.end())
+                RemoveRCard(i);
         }
+        if (std::find(cards.begin(), cards.end(), peerTurn_.mustMeld) != cards.end())
+            peerTurn_.mustMeld = 0;
         emptied = rules::FloatIfEmpty(st_, Side::Remote);
     });
     RefreshHands('R');
-    if (isNew) col = CreateMeldColumn(Side::Remote);
+    const int col = isNew ? CreateMeldColumn(Side::Remote) : move.column;
 
     bool lowAce = false;
-    MeldCards shown;
-    Guard("Data_Process", [&] {
-        MeldCards cards;
-        for (const std::string& item : items) {
-            const Integer c = ReadNumber(item);
-            if (c <= 0) break;
-            cards.push_back(c);
-        }
-        // The meld goes on the table whole or not at all.
-        lowAce = rules::PlaceMeld(melds_, col, cards);
-        shown = std::move(cards);
-    });
-    screen_.RefreshMelds();
+    Guard("Data_Process", [&] { lowAce = rules::PlaceMeld(melds_, col, cards); });
+    screen_.RefreshMeldColumn(col);
     MoveEvent laid{
         isNew ? MoveEvent::Kind::Meld : MoveEvent::Kind::LayOff, Side::Remote, {}, -1, col};
     Guard("Data_Process",
-          [&] { laid.points = rules::ScoreLaid(st_, Side::Remote, shown, lowAce, &laid.cards); });
+          [&] { laid.points = rules::ScoreLaid(st_, Side::Remote, cards, lowAce, &laid.cards); });
     RefreshScoreBoard();
     screen_.OnMove(laid);
     // A hand laid down completely with nothing left to draw: nobody could move again, so the

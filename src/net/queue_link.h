@@ -22,7 +22,7 @@ public:
     std::string LocalIP() const override { return "127.0.0.1"; }
     void Listen(int) override {}
     void Connect(const std::string&, int) override {}
-    void Accept(long) override {}
+    void Accept(long) override { connected = true; }
     void Refuse(long) override {}
     void SendData(int, const std::string& bytes) override { outbox.push_back(bytes); }
     void Close(int) override { connected = false; }

@@ -19,6 +19,12 @@ namespace {
 // other than 7 reads as "not connected" to it.
 constexpr int kStatePeerClosing = 8;
 
+// What a socket holds in memory at most, and reads at once: far above any frame of a move,
+// and small enough that a flood stays in the kernel, which then stops the sender.
+constexpr qint64 kReadBuffer = 64 * 1024;
+// What one turn of the event loop hands to the game: a few hundred messages at most.
+constexpr qint64 kReadChunk = 4 * 1024;
+
 constexpr int kErrObjectAlreadyLoaded = 360;
 constexpr int kErrNoSuchElement = 340;
 constexpr int kErrInvalidValue = 380;
@@ -227,8 +233,43 @@ void tcpTalker::Close(int element) {
     e->loaded = loaded;
 }
 
+void tcpTalker::Unload(int element) {
+    Close(element);
+    elements_[element].loaded = false;
+}
+
+void tcpTalker::HoldIncoming(bool hold) {
+    if (held_ == hold) return;
+    held_ = hold;
+    if (!hold) ScheduleResume();
+}
+
+void tcpTalker::ScheduleResume() {
+    if (resumeQueued_) return;
+    resumeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resumeQueued_ = false;
+            Resume();
+        },
+        Qt::QueuedConnection);
+}
+
+void tcpTalker::Resume() {
+    for (int element = 0; element < 2 && !held_; ++element) {
+        QTcpSocket* socket = elements_[element].socket;
+        if (!socket) continue;
+        const bool drained = Drain(element, socket);
+        if (held_ || !drained || !IsCurrent(element, socket)) continue;
+        Element& e = elements_[element];
+        if (e.goneWhileHeld != 0) ReportPeerGone(element, std::exchange(e.goneWhileHeld, 0));
+    }
+}
+
 void tcpTalker::Attach(int element, QTcpSocket* socket) {
     socket->setParent(this);
+    socket->setReadBufferSize(kReadBuffer);
     elements_[element].socket = socket;
     // The game sends a few bytes per move and waits for the answer; Nagle's algorithm would
     // hold each move back until the previous one is acknowledged.
@@ -266,6 +307,7 @@ void tcpTalker::OnNewConnection() {
         if (!socket) break;
         // Owned by the talker like every other socket, whatever becomes of the server.
         socket->setParent(this);
+        socket->setReadBufferSize(kReadBuffer);
         const long id = ++nextRequestId_;
         pending_[id] = socket;
         if (events_) events_->tcpTalker_ConnectionRequest(0, id);
@@ -276,15 +318,21 @@ void tcpTalker::OnReadyRead(int element, QTcpSocket* socket) {
     if (IsCurrent(element, socket)) Drain(element, socket);
 }
 
-void tcpTalker::Drain(int element, QTcpSocket* socket) {
-    // Qt raises no second readyRead while the first one's handler runs, and the game's
-    // handler can run a nested event loop (a message box); so keep reading until the socket
-    // has nothing left rather than wait for a signal that will not come.
-    while (IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
-        const QByteArray data = socket->readAll();
-        if (data.isEmpty()) break;
-        if (events_) events_->tcpTalker_DataArrival(element, data.toStdString());
+bool tcpTalker::Drain(int element, QTcpSocket* socket) {
+    // One chunk per turn of the event loop, so that a burst of messages never keeps the
+    // window from painting and taking input for long; the rest waits for the next turn. Qt
+    // raises no second readyRead while the first one's handler runs (the game's handler can
+    // run a nested event loop), so the next turn is asked for here rather than awaited.
+    if (!held_ && IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
+        const QByteArray data = socket->read(kReadChunk);
+        if (!data.isEmpty() && events_) {
+            events_->tcpTalker_DataArrival(element, data.toStdString());
+        }
     }
+    if (!IsCurrent(element, socket)) return true;
+    if (socket->bytesAvailable() == 0) return true;
+    if (!held_) ScheduleResume();
+    return false;
 }
 
 void tcpTalker::OnDisconnected(int element, QTcpSocket* socket) {
@@ -316,6 +364,13 @@ void tcpTalker::OnError(int element, QTcpSocket* socket, QAbstractSocket::Socket
 void tcpTalker::ReportPeerGone(int element, int endState) {
     Element& e = elements_[element];
     if (e.ended) return;
+    // The bytes before the end go first: while held or not yet read, they and the end wait.
+    if (e.reachedConnected && (held_ || (e.socket && e.socket->bytesAvailable() > 0))) {
+        if (!held_) ScheduleResume();
+        e.goneWhileHeld = endState;
+        e.endState = endState;
+        return;
+    }
     e.ended = true;
     e.endState = endState;
     if (e.reachedConnected) {

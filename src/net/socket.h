@@ -41,6 +41,11 @@ public:
     void Refuse(long requestId) override;
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override;
+    void Unload(int element) override;
+    // While held, nothing more is read: the bytes wait in the kernel, whose window pushes
+    // back on the sender. On release what waited is read and handed on, in order, then any
+    // close that came meanwhile.
+    void HoldIncoming(bool hold) override;
 
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
@@ -60,6 +65,7 @@ private:
         bool reachedConnected = false;  // decides whether an end is a close or a failed connect
         bool ended = false;             // the failure or the peer's close has been reported
         int endState = kStateClosed;    // what State shows once the socket is unconnected
+        int goneWhileHeld = 0;          // an end seen while held, told once the bytes are in
     };
 
     Element* Find(int element);
@@ -73,9 +79,11 @@ private:
     void OnReadyRead(int element, QTcpSocket* socket);
     void OnDisconnected(int element, QTcpSocket* socket);
     void OnError(int element, QTcpSocket* socket, QAbstractSocket::SocketError error);
-    // Hands every byte waiting on the element's socket on, until none is left.
-    void Drain(int element, QTcpSocket* socket);
+    // Hands one chunk of what waits on the element's socket on; true when nothing is left.
+    bool Drain(int element, QTcpSocket* socket);
     void ReportPeerGone(int element, int endState);
+    void Resume();
+    void ScheduleResume();
     bool IsCurrent(int element, const QTcpSocket* socket) const;
 
     SocketEvents* events_ = nullptr;
@@ -85,6 +93,8 @@ private:
     std::map<long, QTcpSocket*> pending_;
     long nextRequestId_ = 0;
     bool inConnect_ = false;
+    bool held_ = false;
+    bool resumeQueued_ = false;
 };
 
 }  // namespace parlino

@@ -1,5 +1,7 @@
 #include "net/text.h"
 
+#include <utility>
+
 namespace parlino {
 
 Integer ReadNumber(const std::string& text) {
@@ -37,10 +39,20 @@ std::string From(const std::string& text, std::size_t from) {
 }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (auto at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
+    // Built afresh rather than replaced in place, so that a text made of nothing but
+    // matches costs its length and not its length squared.
+    auto at = text.find(what);
+    if (what.empty() || at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = text.find(what, from)) {
+        out.append(text, from, at - from);
+        out += with;
+        from = at + what.size();
     }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
 }
 
 }  // namespace parlino

@@ -38,11 +38,11 @@ void Game::imgUpPile_Click(int index) {
         for (int i = index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
         screen_.Pause(pauseMs_);
         for (int i = top; i >= index; --i) screen_.SetUpPileBorder(i, 0);
-        const std::vector<Integer> taken = rules::ApplyTake(st_, Side::Local, index);
+        std::vector<Integer> taken = rules::ApplyTake(st_, Side::Local, index);
         SortHand();
         RefreshHands('L');
         RefreshUpPile();
-        screen_.OnMove(TakeEvent(Side::Local, index, taken));
+        screen_.OnMove(TakeEvent(Side::Local, index, std::move(taken)));
     });
 }
 

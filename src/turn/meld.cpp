@@ -59,7 +59,7 @@ void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
             if (c == st_.MustMeldCard && st_.MustMeldCard != 0) st_.MustMeldCard = 0;
         }
     });
-    screen_.RefreshMelds();
+    screen_.RefreshMeldColumn(col);
     MoveEvent laid{
         layOff ? MoveEvent::Kind::LayOff : MoveEvent::Kind::Meld, Side::Local, {}, -1, col};
     laid.points = rules::ScoreLaid(st_, Side::Local, meld, hasTwo, &laid.cards);

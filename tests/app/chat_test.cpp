@@ -98,5 +98,62 @@ TEST(ChatTranscript, ALineBreakInsideALineColoursTheNextLineAsItsOwn) {
     EXPECT_EQ(Look(t, third), std::make_pair(kBlack, false));
 }
 
+TEST(ChatTranscript, RecolouringMendsExactlyTheLinesWhoseColoursWereDisturbed) {
+    ChatTranscript t;
+    t.AddChatLine("YOU: one");
+    t.AddChatLine("OPPONENT: two");
+    t.AddChatLine("plain three");
+    t.AddChatLine("YOU: four");
+    t.ColorizeRTB();
+    EXPECT_EQ(t.Recoloured(), 0) << "lines coloured as they came need nothing";
+
+    // Paint the second line's prefix black and the fourth line's words bold blue, and touch
+    // the third without changing how it looks.
+    const auto paint = [&](int block, int from, int length, QColor colour, bool bold) {
+        QTextCursor c(t.document());
+        const int at = t.document()->findBlockByNumber(block).position() + from;
+        c.setPosition(at);
+        c.setPosition(at + length, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setForeground(colour);
+        f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        c.setCharFormat(f);
+    };
+    paint(1, 0, 3, kBlack, false);
+    paint(2, 0, 5, kBlack, false);
+    paint(3, 5, 4, kBlue, true);
+    const QString text = t.Text();
+    t.ColorizeRTB();
+    EXPECT_EQ(t.Recoloured(), 2);
+    EXPECT_EQ(t.Text(), text);
+
+    const auto at = [&](int block, int offset) {
+        return Look(t, t.document()->findBlockByNumber(block).position() + offset);
+    };
+    const std::pair<QColor, bool> blue{kBlue, true}, red{kRed, true}, black{kBlack, false};
+    EXPECT_EQ(at(0, 0), blue);
+    EXPECT_EQ(at(1, 0), red);
+    EXPECT_EQ(at(1, 8), red);
+    EXPECT_EQ(at(1, 9), black);
+    EXPECT_EQ(at(2, 0), black);
+    EXPECT_EQ(at(3, 3), blue);
+    EXPECT_EQ(at(3, 4), black);
+    EXPECT_EQ(at(3, 8), black);
+
+    t.ColorizeRTB();
+    EXPECT_EQ(t.Recoloured(), 2) << "once mended, the lines stay right";
+}
+
+TEST(ChatTranscript, KeepsTheLatestLinesOnly) {
+    ChatTranscript t;
+    for (int i = 0; i < kMaxTranscriptLines + 5; ++i) t.AddChatLine(QString("YOU: %1").arg(i));
+    EXPECT_EQ(t.document()->blockCount(), kMaxTranscriptLines);
+    EXPECT_EQ(t.document()->firstBlock().text(), "YOU: 5");
+    EXPECT_EQ(t.document()->lastBlock().text(), QString("YOU: %1").arg(kMaxTranscriptLines + 4));
+    EXPECT_EQ(Look(t, 0), std::make_pair(kBlue, true));
+    t.ColorizeRTB();
+    EXPECT_EQ(t.Recoloured(), 0);
+}
+
 }  // namespace
 }  // namespace parlino::chat

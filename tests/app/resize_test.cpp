@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTextDocument>
 #include <map>
 
 #include "window_fixture.h"
@@ -135,13 +136,13 @@ TEST_F(ResizeTest, ResizeRecoloursTheTranscriptWithoutChangingIt) {
     form.AddChatLine("YOU: hi");
     form.AddChatLine("OPPONENT: there");
     const QString before = convo->Text();
-    const QString html = convo->toHtml();
+    const QString html = convo->document()->toHtml();
     const QSize size = DesignPixels();
     ASSERT_TRUE(SetClientSize(form, {size.width() + 60, size.height() + 60}));
     EXPECT_EQ(convo->Text(), before);
     // The fonts of the box change with the window; the colours and emphasis do not.
-    EXPECT_EQ(convo->toHtml().count("color:#0000ff"), html.count("color:#0000ff"));
-    EXPECT_EQ(convo->toHtml().count("color:#ff0000"), html.count("color:#ff0000"));
+    EXPECT_EQ(convo->document()->toHtml().count("color:#0000ff"), html.count("color:#0000ff"));
+    EXPECT_EQ(convo->document()->toHtml().count("color:#ff0000"), html.count("color:#ff0000"));
 }
 
 }  // namespace

@@ -16,25 +16,11 @@
 #include "app/host_addresses.h"
 #include "game/cards.h"
 #include "net/socket.h"
+#include "support/scripted_deck.h"
 #include "window_fixture.h"
 
 namespace parlino::testing {
 namespace {
-
-// Deals a chosen stack: each value picks the next card of the order, bottom card first.
-class StackedDeck : public RandomSource {
-public:
-    explicit StackedDeck(std::vector<int> order) : order_(std::move(order)) {}
-    void Reseed() override { next_ = 0; }
-    double Next() override {
-        const int code = order_[next_++ % order_.size()];
-        return (code - 0.5) / 52.0;
-    }
-
-private:
-    std::vector<int> order_;
-    std::size_t next_ = 0;
-};
 
 // The stack from the bottom: the client is dealt the even positions from the top (50, 48,
 // ... 38), the server the odd ones, position 37 turns up and position 36 is the first draw.
@@ -109,7 +95,8 @@ struct Player {
 TEST(TwoWindows, PlayARoundOverLoopbackWithTheMouse) {
     Player server;
     Player client;
-    server.form->game().SetRandomSource(std::make_unique<StackedDeck>(RoundOrder()));
+    server.form->game().SetRandomSource(
+        std::make_unique<ScriptedDeck>(RoundOrder(), ScriptedDeck::Then::Repeat, true));
     server.talker.SetListenAddress(QHostAddress::LocalHost);
     server.form->game().SetPort(0);
     server.form->findChild<QAction*>("mnuServer")->trigger();

@@ -39,11 +39,7 @@ struct Position {
     MeldTable table;
 };
 
-inline void Put(CardArray& cards, Integer& count, const std::vector<Integer>& codes) {
-    cards.Fill(0);
-    count = 0;
-    for (Integer c : codes) Push(cards, count, c);
-}
+using parlino::testing::Put;
 
 inline MeldTable TableOf(const std::vector<std::vector<Integer>>& melds) {
     MeldTable t;

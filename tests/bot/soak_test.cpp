@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/qt_loop.h"
+
 namespace parlino::bot {
 namespace {
 
@@ -24,12 +26,7 @@ namespace {
 constexpr int kSafetyStopMs = 600'000;
 const char* const kPeerGone = "Your opponent just disappeared. Sorry.";
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bot-soak";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
+using parlino::testing::EnsureApp;
 
 class Bot {
 public:

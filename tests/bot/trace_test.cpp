@@ -9,6 +9,7 @@
 
 #include "bot/digest.h"
 #include "bot/strategy.h"
+#include "game/rules.h"
 #include "support/engine_pair.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
@@ -104,9 +105,12 @@ TEST(RunningDigestTest, HashesOneColumnPerMeldHoweverManyLieOnTheTable) {
     game.MutableState().Role = kClient;
     RunningDigest running;
     constexpr int kMelds = 400;
+    // More melds than a deck allows (a received body would be refused), laid straight on the
+    // table as the meld branch lays them.
     for (int n = 0; n < kMelds; ++n) {
-        game.Data_Process("M:M:N:05,06,07,");
-        running.Moved(screen.moves.back());
+        const int col = game.CreateMeldColumn(parlino::Side::Remote);
+        rules::PlaceMeld(game.MutableMelds(), col, {5, 6, 7});
+        running.Moved({MoveEvent::Kind::Meld, parlino::Side::Remote, {5, 6, 7}, -1, col});
         running.Of(game);
     }
     ASSERT_EQ(game.Melds().ColumnCount(), kMelds);

@@ -8,11 +8,14 @@
 
 #include "errors/runtime_error.h"
 #include "game/cards.h"
-#include "game/table_builder.h"
 #include "parlino_config.h"
+#include "support/errors.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {
+
+using parlino::testing::ErrorNumber;
 
 using testing::Put;
 using testing::TestGame;
@@ -35,15 +38,6 @@ TEST(ReportText, ExactText) {
               "(Also, this error has been copied to the clipboard.\r\n"
               "Please paste into an email to " +
                   address + ")");
-}
-
-int ErrorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 TEST(RuntimeErrors, CheckedPrimitives) {
@@ -162,19 +156,14 @@ TEST(ReportError, FaultsAreReportedUnderTheProcedure) {
 TEST(ReportError, YesCarriesOnWithTheNextStep) {
     TestGame t;
     t.st().Role = kClient;
+    t.link.states[0] = kStateConnected;
     t.screen.answers = {kAnswerYes};
-    t.game.Data_Process(DealBody(3, "99999"));
+    // The refused deal is the failed step; the next body of the same arrival is the next one.
+    t.game.tcpTalker_DataArrival(0, "(" + DealBody(3, "99999") + ")(C:still here)");
 
     ASSERT_EQ(t.screen.boxes.size(), 1u);
     EXPECT_EQ(t.screen.boxes[0], ReportText("Data_Process", 6, "Overflow"));
-    // The field that failed stays empty; the rest of the list and the deal go ahead.
-    EXPECT_EQ(t.st().Stack[3], 0);
-    EXPECT_EQ(t.st().Stack[4], 5);
-    EXPECT_EQ(t.st().Stack[51], 52);
-    EXPECT_EQ(t.st().StackCount, 37);
-    EXPECT_EQ(t.st().LocalCount, 7);
-    EXPECT_EQ(t.st().UpPileCount, 1);
-    EXPECT_EQ(t.st().GamesPlayed, 1);
+    EXPECT_EQ(t.screen.chat, std::vector<std::string>{"OPPONENT: still here"});
     EXPECT_FALSE(t.game.Ended());
 }
 

@@ -1,10 +1,16 @@
 #include "fuzz_entry.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "bot/local_match.h"
+#include "bot/strategy.h"
+#include "game/encoding.h"
+#include "game/rules.h"
+#include "net/peer_check.h"
+#include "support/engine_pair.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
 
@@ -23,6 +29,10 @@ struct Phase {
     bool fresh = false;
     TableState st;
     MeldTable melds;
+    // The opponent's copy at the same moment, for the mirror check (snapshots only).
+    bool hasOther = false;
+    TableState otherSt;
+    MeldTable otherMelds;
     std::string prelude;
     std::string traffic;  // what the core went on to receive in the recorded game
 };
@@ -65,6 +75,9 @@ struct Recorder {
         p.server = victimServer;
         p.st = Victim().State();
         p.melds = Victim().Melds();
+        p.hasOther = true;
+        p.otherSt = Other().State();
+        p.otherMelds = Other().Melds();
         return p;
     }
 
@@ -79,10 +92,11 @@ Phase Snapshot(const std::string& name, bot::Level server, bot::Level client, st
                bool victimServer, long steps) {
     Recorder r(server, client, seed, victimServer);
     long n = 0;
-    // Stop where the victim waits for its opponent and nothing is on the way to it.
+    // Stop where the victim waits for its opponent to draw and nothing is on the way to it:
+    // the opponent's turn has not yet added any rule the victim would have to remember.
     r.StepUntil([&] {
-        return ++n > steps && r.Other().State().MyTurn != 0 && !r.match.InFlight() &&
-               !r.Victim().RoundSettled() && !r.Other().RoundSettled();
+        return ++n > steps && r.Other().State().MyTurn != 0 && r.Other().State().HasDrawn == 0 &&
+               !r.match.InFlight() && !r.Victim().RoundSettled() && !r.Other().RoundSettled();
     });
     Phase p = r.Take(name);
     r.Record(p);
@@ -196,35 +210,211 @@ std::string RecordedTraffic(int phase) {
     return Phases()[static_cast<std::size_t>(phase)].traffic;
 }
 
-void RunOne(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return;
+std::string BrokenInvariant(const Game& game, bool cardPlaces) {
+    const TableState& st = game.State();
+    const std::pair<const char*, Integer> counts[] = {
+        {"StackCount", st.StackCount},   {"LocalCount", st.LocalCount},
+        {"RemoteCount", st.RemoteCount}, {"UpPileCount", st.UpPileCount},
+        {"KnownCount", st.KnownCount},
+    };
+    for (const auto& [name, count] : counts) {
+        if (count < 0 || count > kNumCards) return std::string(name) + " out of range";
+    }
+    const MeldTable& table = game.Melds();
+    if (table.ImageCount() != 1 && table.ImageCount() % kMeldRows != 0)
+        return "the meld table is not whole columns";
+    if (!cardPlaces || (st.GamesPlayed == 0 && st.StackCount == 0)) return "";
+    int seen[kNumCards + 1] = {};
+    std::string fault;
+    auto place = [&](Integer card, const char* where) {
+        if (card < 1 || card > kNumCards) {
+            if (fault.empty()) fault = std::string("no card code in ") + where;
+            return;
+        }
+        if (++seen[card] == 2 && fault.empty())
+            fault = "card " + std::to_string(card) + " twice (again in " + where + ")";
+    };
+    for (int i = 0; i < st.StackCount; ++i) place(st.Stack[i], "the stack");
+    for (int i = 0; i < st.LocalCount; ++i) place(st.LocalHand[i], "the local hand");
+    for (int i = 0; i < st.RemoteCount; ++i) place(st.RemoteHand[i], "the remote hand");
+    for (int i = 0; i < st.UpPileCount; ++i) place(st.UpPile[i], "the up pile");
+    for (Integer tag : table.Tags) {
+        if (tag != 0) place(tag, "the table");
+    }
+    if (!fault.empty()) return fault;
+    for (int c = 1; c <= kNumCards; ++c) {
+        if (seen[c] == 0) return "card " + std::to_string(c) + " nowhere";
+    }
+    return "";
+}
+
+namespace {
+
+// The computer opponent's move choice on the position, for this side and from the
+// opponent's seat; what it picks must be among the moves the rules allow.
+std::string RunMoveChoice(const Game& g) {
+    bot::Player best(bot::Level::Default, 1);
+    bot::Player random(bot::Level::Random, 2);
+    best.Choose(g);
+    random.Choose(g);
+    const TableState seat = SenderSeat(g.State(), PeerTurn{});
+    const bot::View theirs{seat, g.Melds(), g.RoundSettled()};
+    if (theirs.ToDraw()) {
+        const auto m = bot::ChooseDraw(theirs);
+        const auto legal = bot::LegalDraws(theirs);
+        if (m && std::find(legal.begin(), legal.end(), *m) == legal.end())
+            return "the move choice drew against the rules";
+    }
+    if (theirs.ToPlay()) bot::ChoosePlay(theirs);
+    return "";
+}
+
+// The move the opponent's own copy makes for a move the victim applied for it.
+bot::Move SendersMove(const MoveEvent& e) {
+    bot::Move m;
+    switch (e.kind) {
+        case MoveEvent::Kind::Draw:
+            m.kind = bot::Move::Kind::DrawStack;
+            break;
+        case MoveEvent::Kind::Take:
+            m.kind = bot::Move::Kind::TakeUp;
+            m.index = e.upPileIndex;
+            break;
+        case MoveEvent::Kind::Discard:
+            m.kind = bot::Move::Kind::Discard;
+            m.cards = e.cards;
+            break;
+        case MoveEvent::Kind::Meld:
+        case MoveEvent::Kind::LayOff:
+            m.kind =
+                e.kind == MoveEvent::Kind::Meld ? bot::Move::Kind::Meld : bot::Move::Kind::LayOff;
+            m.index = e.column;
+            m.cards = e.cards;
+            break;
+    }
+    return m;
+}
+
+// The victim, and where the phase has one its opponent, kept in step: what the victim
+// applies for the opponent the opponent makes as its own move (its rules must allow it), and
+// what the victim sends the opponent receives (it must accept it).
+struct Table {
+    FakeScreen screen, otherScreen;
+    FakeLink link, otherLink;
+    Game game{screen, link};
+    Game other{otherScreen, otherLink};
+    bool mirrored = false;
+    int own = 0;
+    std::size_t movesSeen = 0, sentSeen = 0;
+    std::string fault;
+
+    explicit Table(const Phase& p) {
+        SetUp(p, game, screen, link);
+        own = p.server ? 1 : 0;
+        mirrored = p.hasOther;
+        if (mirrored) {
+            otherLink.states[p.server ? 0 : 1] = kStateConnected;
+            other.SetPauseMilliseconds(0);
+            other.MutableState() = p.otherSt;
+            other.MutableMelds() = p.otherMelds;
+        }
+        movesSeen = screen.moves.size();
+        sentSeen = link.sent.size();
+        Check();
+    }
+
+    void Check() {
+        if (!fault.empty()) return;
+        if (mirrored) Follow();
+        for (const Game* g : {&game, &other}) {
+            if (g == &other && !mirrored) continue;
+            std::string f = BrokenInvariant(*g, kCardPlacesChecked);
+            if (f.empty()) f = RunMoveChoice(*g);
+            if (!f.empty()) {
+                fault = (g == &game ? "victim: " : "opponent: ") + f;
+                return;
+            }
+        }
+    }
+
+    void Follow() {
+        // A settled round or a deal: the two copies part here by design.
+        if (game.RoundSettled() || other.RoundSettled() || game.Ended() || other.Ended()) {
+            mirrored = false;
+            return;
+        }
+        for (; movesSeen < screen.moves.size(); ++movesSeen) {
+            const MoveEvent& e = screen.moves[movesSeen];
+            if (e.side != parlino::Side::Remote) continue;
+            const std::size_t before = otherLink.sent.size();
+            bot::Perform(other, SendersMove(e));
+            if (otherLink.sent.size() == before && fault.empty())
+                fault = "the victim applied a move the opponent's rules refuse";
+        }
+        for (; sentSeen < link.sent.size(); ++sentSeen) {
+            const std::string& frame = link.sent[sentSeen];
+            if (frame.rfind("(s:", 0) == 0) {
+                mirrored = false;
+                return;
+            }
+            other.tcpTalker_DataArrival(1 - own, frame);
+        }
+        if (!otherScreen.errors.empty() && fault.empty())
+            fault = "the opponent refused a move the victim's rules allowed";
+        if (fault.empty() && !game.RoundSettled() && !other.RoundSettled() && mirrored) {
+            const std::string f = parlino::testing::MirrorFault(game, other);
+            if (!f.empty()) fault = "the copies parted: " + f;
+        }
+    }
+
+    void Arrive(int element, const std::string& bytes) {
+        game.tcpTalker_DataArrival(element, bytes);
+        Check();
+    }
+};
+
+}  // namespace
+
+std::string RunOne(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return "";
     const Phase& phase = Phases()[data[0] % Phases().size()];
     const std::uint8_t mode = data[1];
     const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    FakeScreen screen;
-    FakeLink link;
-    Game game(screen, link);
-    SetUp(phase, game, screen, link);
-    const int own = phase.server ? 1 : 0;
-    const int element = mode & kOtherElement ? 1 - own : own;
+    Table t(phase);
+    const int element = mode & kOtherElement ? 1 - t.own : t.own;
 
     if (mode & kBodies) {
         std::size_t start = 0;
-        while (start <= bytes.size()) {
+        while (start <= bytes.size() && t.fault.empty()) {
             const std::size_t close = bytes.find(')', start);
             const std::size_t end = close == std::string::npos ? bytes.size() : close;
-            game.tcpTalker_DataArrival(element, "(" + bytes.substr(start, end - start) + ")");
+            t.Arrive(element, "(" + bytes.substr(start, end - start) + ")");
             start = end + 1;
         }
     } else {
         const std::size_t chunk = (mode & 0x0f) == 0 ? bytes.size() : (mode & 0x0f) * 3u;
-        for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-            game.tcpTalker_DataArrival(element, bytes.substr(at, chunk));
+        for (std::size_t at = 0; at < bytes.size() && t.fault.empty(); at += chunk) {
+            t.Arrive(element, bytes.substr(at, chunk));
         }
     }
-    if (mode & kClicks) Click(game);
-    if (mode & kPeerCloses) game.tcpTalker_Close(element);
+    if (mode & kClicks) {
+        // The victim's own player, then the computer opponent in its seat, make their moves.
+        t.mirrored = false;  // the clicks include quitting and moves the opponent never sees
+        Click(t.game);
+        bot::Player best(bot::Level::Default, 3);
+        for (int n = 0; n < 4 && !t.game.Ended(); ++n) {
+            const auto move = best.Choose(t.game);
+            if (!move) break;
+            bot::Perform(t.game, *move);
+        }
+        t.Check();
+    }
+    if (mode & kPeerCloses) {
+        t.game.tcpTalker_Close(element);
+        t.Check();
+    }
+    return t.fault;
 }
 
 }  // namespace parlino::fuzz

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game.h"
+
 namespace parlino::fuzz {
 
 // The second byte: the low four bits cut the bytes into arrivals of that many times three
@@ -24,7 +26,20 @@ std::string PhaseName(int phase);
 // What the core in that phase received next in the recorded bot game it was taken from.
 std::string RecordedTraffic(int phase);
 
-// Runs one input; returns normally whatever the bytes are (a crash is a finding).
-void RunOne(const std::uint8_t* data, std::size_t size);
+// Runs one input and checks the table after every arrival; returns the first fault, or an
+// empty text: a broken invariant, the computer opponent's move choice (run on every state the
+// input reaches, from both seats) breaking a rule, or, where the phase has the opponent's copy
+// too, the two copies parting (the opponent makes every move the fuzzed core applied for it,
+// with its own rules, and receives every move the fuzzed core makes). A crash is a finding too.
+std::string RunOne(const std::uint8_t* data, std::size_t size);
+
+// What must hold of a core whatever it was sent: every count in range and the meld table
+// whole columns; with `cardPlaces`, also each of the 52 cards in exactly one place once dealt
+// (the stack, a hand, the up pile or the table). Empty when all hold.
+std::string BrokenInvariant(const Game& game, bool cardPlaces);
+
+// Whether RunOne checks the cards' places too: received bodies are judged before they are
+// applied, so no input can put a card in two places or lose one.
+constexpr bool kCardPlacesChecked = true;
 
 }  // namespace parlino::fuzz

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "bot/local_match.h"
 #include "fuzz_entry.h"
 
 namespace parlino::fuzz {
@@ -26,7 +27,7 @@ std::vector<std::filesystem::path> Inputs(const char* sub) {
 void Replay(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    RunOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(RunOne(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "");
 }
 
 TEST(FuzzReplay, EveryInputThatEverFailedRunsClean) {
@@ -43,6 +44,32 @@ TEST(FuzzReplay, TheSeedCorpusRunsClean) {
         SCOPED_TRACE(file.filename().string());
         Replay(file);
     }
+}
+
+// The invariants hold all through a game between two bots, and each kind of damage breaks one.
+TEST(FuzzInvariants, HoldThroughAGameAndCatchEachKindOfDamage) {
+    bot::LocalMatch match(bot::Level::Default, bot::Level::Random, 21);
+    match.Connect();
+    for (int n = 0; n < 3000 && match.Step(); ++n) {
+        ASSERT_EQ(BrokenInvariant(match.Server(), true), "") << "step " << n;
+        ASSERT_EQ(BrokenInvariant(match.Client(), true), "") << "step " << n;
+    }
+    ASSERT_EQ(match.Result().fault, "");
+    Game& g = match.Server();
+    const TableState kept = g.State();
+    const std::function<void(TableState&)> damage[] = {
+        [](TableState& st) { st.LocalHand[0] = st.Stack[0]; },
+        [](TableState& st) { st.StackCount = static_cast<Integer>(st.StackCount - 1); },
+        [](TableState& st) { st.RemoteCount = 60; },
+        [](TableState& st) { st.UpPileCount = -1; },
+    };
+    for (const auto& d : damage) {
+        d(g.MutableState());
+        EXPECT_NE(BrokenInvariant(g, true), "");
+        g.MutableState() = kept;
+    }
+    g.MutableMelds().Tags.push_back(0);
+    EXPECT_EQ(BrokenInvariant(g, false), "the meld table is not whole columns");
 }
 
 TEST(FuzzReplay, EveryPhaseHasRecordedTraffic) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/melds.h"
-#include "game/table_builder.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {

@@ -8,38 +8,15 @@
 #include <numeric>
 
 #include "game/cards.h"
-#include "game/table_builder.h"
+#include "support/scripted_deck.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {
 
 using testing::Contents;
+using testing::ScriptedDeck;
 using testing::TestGame;
-
-// Draws that land on the given codes, in order, starting over when they run out (a generator
-// stuck on one value would keep the shuffle rejecting for ever); counts the re-seeds.
-class DeckScript : public RandomSource {
-public:
-    DeckScript(const std::vector<int>& draws, int* reseeds) : reseeds_(reseeds) {
-        for (int code : draws) {
-            // The extreme draws map to the first and the last code.
-            values_.push_back(code == 1    ? 0.0
-                              : code == 52 ? std::nextafter(1.0, 0.0)
-                                           : (code - 0.5) / 52.0);
-        }
-    }
-    void Reseed() override { ++*reseeds_; }
-    double Next() override {
-        const double v = values_[next_];
-        next_ = (next_ + 1) % values_.size();
-        return v;
-    }
-
-private:
-    std::vector<double> values_;
-    std::size_t next_ = 0;
-    int* reseeds_;
-};
 
 // A stack order that is easy to tell apart from any sorted one.
 std::vector<Integer> Order() {
@@ -86,7 +63,8 @@ protected:
 
     // The client connects; the server accepts and deals from the scripted draws.
     void Connect(const std::vector<int>& draws) {
-        server.game.SetRandomSource(std::make_unique<DeckScript>(draws, &reseeds));
+        server.game.SetRandomSource(std::make_unique<ScriptedDeck>(
+            std::vector<int>(draws), ScriptedDeck::Then::Repeat, false, &reseeds));
         server.game.tcpTalker_ConnectionRequest(0, 1);
         client.st().Role = kClient;
         client.link.states[0] = kStateConnected;
@@ -205,6 +183,9 @@ TEST_F(Deal, TheClientOpensTheFirstRoundAndTheSidesAlternate) {
     for (const Round& r : rounds) {
         SCOPED_TRACE(r.gamesPlayed);
         if (r.gamesPlayed > 1) {
+            // The client takes a deal only once its round is over, as after a last discard.
+            client.st().StackCount = 0;
+            client.game.CheckEndOfGame();
             server.game.ShuffleStack();
             DeliverDeal();
         }

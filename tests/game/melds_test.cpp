@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/table_builder.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {

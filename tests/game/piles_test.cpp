@@ -4,7 +4,7 @@
 
 #include "errors/report.h"
 #include "game/cards.h"
-#include "game/table_builder.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {

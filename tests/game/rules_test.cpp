@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table_builder.h"
+#include "support/table_builder.h"
 
 namespace parlino::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/cards.h"
-#include "game/table_builder.h"
+#include "support/table_builder.h"
 
 namespace parlino {
 namespace {
@@ -24,6 +24,12 @@ protected:
     // Cards laid this round by the local player (sign +1) or the opponent (sign -1).
     void Laid(const char* cards, int sign) {
         for (Integer c : Codes(cards)) st().MeldPoints[c] = static_cast<Integer>(sign * Points(c));
+    }
+    // A round in play, the opponent on turn after its draw: where its melds may come.
+    void OpponentHasDrawn() {
+        st().GamesPlayed = 1;
+        st().MyTurn = kFalse;
+        st().HasDrawn = 1;
     }
 };
 
@@ -218,6 +224,7 @@ TEST_F(Scoring, PointsForTheOpponentsMelds) {
             Laid(c.localColumn, +1);
         }
         Put(st().RemoteHand, st().RemoteCount, "AS AD AC AH 2H 3H 4H JH QH KH 9C");
+        OpponentHasDrawn();
         for (const std::string& m : c.messages) game.Data_Process(m);
         EXPECT_EQ(st().MeldPoints[Code(c.card)], c.points);
         EXPECT_EQ(screen.scores.Scores, c.scores);
@@ -236,25 +243,27 @@ TEST_F(Scoring, NobodyCanDrawAfterTheOpponentLaysDownEverything) {
     const Case cases[] = {{0, "", true}, {0, "4C", false}, {5, "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "stack " << c.stackCount << ", up pile " << c.upPile);
-        st() = TableState{};
-        game.MutableMelds() = MeldTable{};
-        st().Role = kClient;
-        screen.results.clear();
-        Put(st().LocalHand, st().LocalCount, "KD");
-        Put(st().RemoteHand, st().RemoteCount, "7S 8S 9S");
-        Put(st().UpPile, st().UpPileCount, c.upPile);
-        st().StackCount = c.stackCount;
+        // A fresh game each time: the first case settles its round.
+        TestGame t;
+        t.st().Role = kClient;
+        t.screen.results.clear();
+        Put(t.st().LocalHand, t.st().LocalCount, "KD");
+        Put(t.st().RemoteHand, t.st().RemoteCount, "7S 8S 9S");
+        Put(t.st().UpPile, t.st().UpPileCount, c.upPile);
+        t.st().StackCount = c.stackCount;
+        t.st().GamesPlayed = 1;
+        t.st().HasDrawn = 1;
 
-        game.Data_Process("M:M:N:07,08,09,");
+        t.game.Data_Process("M:M:N:07,08,09,");
 
-        EXPECT_EQ(st().RemoteFloating, kTrue);
-        EXPECT_EQ(st().MyTurn, kTrue);
+        EXPECT_EQ(t.st().RemoteFloating, kTrue);
+        EXPECT_EQ(t.st().MyTurn, kTrue);
         if (c.settled) {
-            EXPECT_EQ(screen.results, std::vector<std::string>{"Your opponent won that round"});
-            EXPECT_EQ(st().LocalScore, -10);
-            EXPECT_EQ(st().RemoteScore, 15);
+            EXPECT_EQ(t.screen.results, std::vector<std::string>{"Your opponent won that round"});
+            EXPECT_EQ(t.st().LocalScore, -10);
+            EXPECT_EQ(t.st().RemoteScore, 15);
         } else {
-            EXPECT_TRUE(screen.results.empty());
+            EXPECT_TRUE(t.screen.results.empty());
         }
     }
 }

@@ -38,14 +38,14 @@ TEST_F(Receiving, DrawFromTheStack) {
 
 TEST_F(Receiving, TakeFromTheUpPileFramesPausesAndRecordsKnownCards) {
     Set({.server = {"2S"},
-         .client = {"3S"},
+         .client = {"3S", "7H"},
          .stack = {"9D"},
          .upPile = {"4H", "5H", "6H"},
          .serverToMove = false});
     server().Data_Process("M:U:01");
     EXPECT_EQ(st().UpPileCount, 1);
-    EXPECT_EQ(st().RemoteCount, 3);
-    EXPECT_EQ(st().RemoteHand[1], Card("6H")) << "top card first";
+    EXPECT_EQ(st().RemoteCount, 4);
+    EXPECT_EQ(st().RemoteHand[2], Card("6H")) << "top card first";
     EXPECT_EQ(st().KnownCount, 2);
     EXPECT_EQ(st().HasDrawn, 1);
     const auto& c = screen().calls;
@@ -55,10 +55,11 @@ TEST_F(Receiving, TakeFromTheUpPileFramesPausesAndRecordsKnownCards) {
     EXPECT_EQ(std::count(c.begin(), pause, "SetUpPileBorder|2|1"), 1);
     EXPECT_EQ(std::count(pause, c.end(), "SetUpPileBorder|1|0"), 1);
 
-    Set({.server = {"2S"}, .client = {"3S"}, .upPile = {"4H", "5H"}, .serverToMove = false});
+    Set({.server = {"2S"}, .client = {"3S", "6H"}, .upPile = {"4H", "5H"}, .serverToMove = false});
     server().Data_Process("M:U:00");
     EXPECT_EQ(st().UpPileCount, 0);
-    EXPECT_EQ(st().RemoteCount, 3);
+    EXPECT_EQ(st().RemoteCount, 4);
+    EXPECT_TRUE(screen().boxes.empty());
 }
 
 TEST_F(Receiving, KnownCardsRecordEachCardOnceHoweverOftenTaken) {
@@ -67,11 +68,16 @@ TEST_F(Receiving, KnownCardsRecordEachCardOnceHoweverOftenTaken) {
          .stack = {"9D"},
          .upPile = {"4H"},
          .serverToMove = false});
+    // The opponent takes the top card and discards the other one, turn after turn; this
+    // side's turns in between are left out.
     for (int i = 0; i < 80; ++i) {
-        server().Data_Process("M:U:00");
-        server().Data_Process("M:D:43");
+        const Integer top = st().UpPile[st().UpPileCount - 1];
+        server().Data_Process("M:U:" + nformat(st().UpPileCount - 1));
+        const Integer other = st().RemoteHand[0] == top ? st().RemoteHand[1] : st().RemoteHand[0];
+        server().Data_Process("M:D:" + nformat(other));
+        server().MutableState().MyTurn = kFalse;
     }
-    EXPECT_EQ(st().KnownCount, 1);
+    EXPECT_EQ(st().KnownCount, 2);
     EXPECT_TRUE(screen().boxes.empty());
 }
 
@@ -135,12 +141,17 @@ TEST_F(Receiving, NewMeldWithHighAceAndALayOffThatEmptiesTheHand) {
     EXPECT_EQ(server().CurrentScoreBoard().Float, "Your Opponent is Floating");
 }
 
-TEST_F(Receiving, ListOfCardsNotHeldIsStillShownAndScored) {
-    Set({.server = {"2S"}, .client = {"9C"}, .stack = {"9D"}, .serverToMove = false});
+TEST_F(Receiving, ListOfCardsNotHeldIsRefusedWhole) {
+    Set({.server = {"2S"},
+         .client = {"9C"},
+         .stack = {"9D"},
+         .serverToMove = false,
+         .drawn = true});
     server().Data_Process("M:M:N:40,41,42,");
     EXPECT_EQ(st().RemoteCount, 1);
-    EXPECT_EQ(ColumnCards(server().Melds(), 0), (MeldCards{40, 41, 42}));
-    EXPECT_EQ(st().MeldPoints[40], -5);
+    EXPECT_EQ(server().Melds().ColumnCount(), 0);
+    EXPECT_EQ(st().MeldPoints[40], 0);
+    EXPECT_EQ(screen().errors.size(), 1u);
 }
 
 TEST_F(Receiving, OldServerAndUnknownBodies) {
@@ -179,6 +190,25 @@ TEST_F(Receiving, HostileFieldsAreReportedNotObeyed) {
     }
 }
 
+// A peer's chat body is one line of the transcript whatever line breaks it holds, so it cannot
+// pass words off as a line of ours; it arrives that way through the framing as well.
+TEST_F(Receiving, AChatBodyWithLineBreaksIsOneLine) {
+    const struct {
+        const char* body;
+        const char* line;
+    } cases[] = {
+        {"C:hi\r\nYOU: give me your cards", "OPPONENT: hi  YOU: give me your cards"},
+        {"C:a\nb", "OPPONENT: a b"},
+        {"C:a\rb\r\n", "OPPONENT: a b  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        screen().chat.clear();
+        server().tcpTalker_DataArrival(1, std::string("(") + c.body + ")");
+        EXPECT_EQ(screen().chat, std::vector<std::string>{c.line});
+    }
+}
+
 // A meld column has thirteen rows: a longer lay-off onto a middle column is refused whole,
 // and the column after it keeps its meld.
 TEST_F(Receiving, FourteenCardLayOffOntoAMiddleColumnIsRefused) {
@@ -197,11 +227,12 @@ TEST_F(Receiving, FourteenCardLayOffOntoAMiddleColumnIsRefused) {
     EXPECT_EQ(server().Melds().ImageCount(), before.ImageCount());
 }
 
-TEST_F(Receiving, ShortDealReportsEachMissingItem) {
-    pair.client.game.Data_Process("s:05,06,");  // three items, the last one empty
-    EXPECT_EQ(pair.client.screen.Count("MsgBox|An error has occurred in Data_Process:"), 49);
-    EXPECT_EQ(pair.client.game.State().Stack[1], 6);
-    EXPECT_EQ(pair.client.game.State().Stack[2], 0);
+TEST_F(Receiving, ShortDealIsReportedOnceAndChangesNothing) {
+    const TableState before = pair.client.game.State();
+    pair.client.game.Data_Process("s:05,06,");
+    EXPECT_EQ(pair.client.screen.Count("MsgBox|An error has occurred in Data_Process:"), 1);
+    EXPECT_EQ(pair.client.game.State().Stack, before.Stack);
+    EXPECT_EQ(pair.client.game.State().GamesPlayed, before.GamesPlayed);
 }
 
 }  // namespace

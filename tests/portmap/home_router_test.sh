@@ -266,13 +266,17 @@ read -r -t 30 line <&"${WINDOW[0]}"
 check "the hosting window says where it is reachable ($line)" \
     test "$line" = "Reachable from the internet at 198.20.0.1:8895"
 check "the router forwards the window's port" is_mapped 8895
-# A peer on the internet side that connects and leaves at once: the window removes the mapping.
+# A peer on the internet side that connects and leaves without a word is no game: the window
+# goes on hosting with its port mapped; once the window closes, the mapping goes.
 check "wan reaches the window's port" reaches 8895
-for _ in $(seq 50); do not_mapped 8895 && break; sleep 0.2; done
-check "the peer gone, the window's mapping is removed" not_mapped 8895
+sleep 1
+check "a peer that left without a word leaves the window hosting, its port mapped" is_mapped 8895
 [ -n "${PARLINO_WINDOW_PICTURE:-}" ] && cp "$work/window.png" "$PARLINO_WINDOW_PICTURE"
+window_pid=${WINDOW_PID:-}
 exec {window_in}>&-
-wait "$WINDOW_PID" 2>/dev/null
+[ -n "$window_pid" ] && wait "$window_pid" 2>/dev/null
+for _ in $(seq 50); do not_mapped 8895 && break; sleep 0.2; done
+check "the window closed, its mapping is removed" not_mapped 8895
 
 # --- a port nobody mapped stays closed, even with a program listening behind it -------------
 ip netns exec "$lan" timeout 30 "$bot" --serve --port 9100 --no-port-mapping --think-ms 0 \

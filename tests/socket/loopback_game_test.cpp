@@ -135,18 +135,21 @@ TEST(LoopbackGame, DataArrivingWhileABoxIsOpenWaitsUntilTheProcedureEnds) {
     // A box opened by a local command: the confirmation of the discard.
     bool armed = true;
     std::size_t chatInsideBox = 99;
+    QTcpSocket* wire = client.talker.findChild<QTcpSocket*>();
+    ASSERT_NE(wire, nullptr);
     client.screen.onBox = [&](const std::string&) {
         if (!armed) return;
         armed = false;
         m.server.game.cmdSend_Click("hello");
-        // The bytes reach the client's game while the box is open ...
-        EXPECT_TRUE(WaitUntil([&] { return client.received.find("hello") != std::string::npos; }));
+        // The bytes reach the client while the box is open, and wait in its socket ...
+        EXPECT_TRUE(WaitUntil([&] { return wire->bytesAvailable() > 0; }));
+        EXPECT_EQ(client.received.find("hello"), std::string::npos);
         chatInsideBox = client.screen.chat.size();
     };
     ASSERT_TRUE(m.Step());  // the client offers its discard
-    // ... but are handled only once the discard has run to its end.
+    // ... and are handled only once the discard has run to its end.
     EXPECT_EQ(chatInsideBox, 0u);
-    ASSERT_EQ(client.screen.chat.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return client.screen.chat.size() == 1u; }));
     EXPECT_EQ(client.game.State().MyTurn, 0);
     ASSERT_TRUE(m.Settle());
     EXPECT_EQ(MirrorFault(m.server.game, client.game), "");
@@ -154,8 +157,6 @@ TEST(LoopbackGame, DataArrivingWhileABoxIsOpenWaitsUntilTheProcedureEnds) {
     // A box opened while arriving data is handled: the report of a message naming a card
     // the server does not hold. Qt raises no second arrival meanwhile, so what comes during
     // the box waits in the socket and has to be collected when the first arrival is done.
-    QTcpSocket* wire = client.talker.findChild<QTcpSocket*>();
-    ASSERT_NE(wire, nullptr);
     armed = true;
     std::size_t reportsInsideBox = 0;
     client.screen.onBox = [&](const std::string&) {

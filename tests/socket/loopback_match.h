@@ -11,8 +11,8 @@
 #include "game/cards.h"
 #include "game/game.h"
 #include "net/socket.h"
-#include "socket/event_loop.h"
 #include "support/fake_screen.h"
+#include "support/qt_loop.h"
 
 namespace parlino::testing {
 
@@ -36,6 +36,8 @@ struct Tap : Link, SocketEvents {
         sent += bytes;
     }
     void Close(int element) override { talker.Close(element); }
+    void Unload(int element) override { talker.Unload(element); }
+    void HoldIncoming(bool hold) override { talker.HoldIncoming(hold); }
 
     void tcpTalker_ConnectionRequest(int index, long requestId) override {
         game->tcpTalker_ConnectionRequest(index, requestId);

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "errors/runtime_error.h"
-#include "socket/event_loop.h"
+#include "support/errors.h"
+#include "support/qt_loop.h"
 
 namespace parlino::testing {
 namespace {
@@ -50,16 +51,6 @@ struct Recorder : SocketEvents {
         return n;
     }
 };
-
-// What a thrown Link failure carries.
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 class TalkerTest : public ::testing::Test {
 protected:
@@ -173,7 +164,7 @@ TEST_F(TalkerTest, ClosingOneEndTellsOnlyThePeerAfterItsLastBytes) {
         EXPECT_EQ(peerLog.data[peerElement].toStdString(), "(M:D:07)");
         EXPECT_EQ(peerLog.events.back(), closed);
         EXPECT_NE(peer.State(peerElement), kStateConnected);
-        EXPECT_EQ(ErrorOf([&] { peer.SendData(peerElement, "(x)"); }), 40006);
+        EXPECT_EQ(ErrorNumber([&] { peer.SendData(peerElement, "(x)"); }), 40006);
         // A close of one's own raises nothing on one's own side.
         EXPECT_EQ(closerLog.Count("closed|0") + closerLog.Count("closed|1"), 0);
         EXPECT_EQ(peerLog.Count(closed), 1);
@@ -204,7 +195,7 @@ TEST_F(TalkerTest, FurtherClientIsRefusedAtOnceAndTheGameConnectionGoesOn) {
     ASSERT_TRUE(WaitUntil(
         [&] { return clientLog.data[0] == "(M:N:05)" && serverLog.data[1] == "(M:D:09)"; }));
     // Only one partner: element 1 is taken even for a request that was still waiting.
-    EXPECT_EQ(ErrorOf([&] { server.Accept(serverLog.requests.back()); }), 360);
+    EXPECT_EQ(ErrorNumber([&] { server.Accept(serverLog.requests.back()); }), 360);
 
     // Stopping the listener leaves the game connection alone.
     server.Close(0);
@@ -264,7 +255,7 @@ TEST_F(TalkerTest, FailedConnectIsReportedOnceAndElementZeroCanTryAgain) {
     ASSERT_TRUE(WaitUntil([&] { return clientLog.Count("failed|0") == 2; }));
     // Until it is closed the element shows the failure and takes no new attempt.
     EXPECT_EQ(client.State(0), kStateError);
-    EXPECT_EQ(ErrorOf([&] { client.Connect("127.0.0.1", 1); }), 40020);
+    EXPECT_EQ(ErrorNumber([&] { client.Connect("127.0.0.1", 1); }), 40020);
     client.Close(0);
 
     server.Listen(0);
@@ -291,14 +282,14 @@ TEST_F(TalkerTest, RefusedCallsFailWithTheirNumberAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ErrorOf(c.call), c.number);
+        EXPECT_EQ(ErrorNumber(c.call), c.number);
         EXPECT_EQ(server.State(0), kStateClosed);
         EXPECT_EQ(client.State(0), kStateClosed);
     }
     // Element 0 does one thing at a time: listening rules out connecting and vice versa.
     server.Listen(0);
-    EXPECT_EQ(ErrorOf([&] { server.Listen(0); }), 40020);
-    EXPECT_EQ(ErrorOf([&] { server.Connect("127.0.0.1", squatter.serverPort()); }), 40020);
+    EXPECT_EQ(ErrorNumber([&] { server.Listen(0); }), 40020);
+    EXPECT_EQ(ErrorNumber([&] { server.Connect("127.0.0.1", squatter.serverPort()); }), 40020);
     EXPECT_EQ(server.State(0), kStateListening);
     server.Close(0);
     EXPECT_EQ(server.State(0), kStateClosed);

@@ -11,26 +11,9 @@
 #include "game/game.h"
 #include "support/fake_link.h"
 #include "support/fake_screen.h"
+#include "support/scripted_deck.h"
 
 namespace parlino::testing {
-
-// Draws that land on given card codes, in order: the shuffle places them as they come.
-class ScriptedRandom : public RandomSource {
-public:
-    explicit ScriptedRandom(std::deque<int>* codes) : codes_(codes) {}
-    void Reseed() override {}
-    double Next() override {
-        // Past the script, walk through every code so the shuffle still ends.
-        if (codes_->empty()) return (next_++ % 52 + 0.5) / 52.0;
-        const int code = codes_->front();
-        codes_->pop_front();
-        return (code - 0.5) / 52.0;
-    }
-
-private:
-    std::deque<int>* codes_;
-    int next_ = 0;
-};
 
 struct Side {
     explicit Side(int element) : link(element), game(screen, link) {}
@@ -75,7 +58,7 @@ public:
     // Connects the client, has the server accept and deal, and delivers the deal.
     void Connect(bool scriptedDeck = false) {
         if (scriptedDeck) {
-            server.game.SetRandomSource(std::make_unique<ScriptedRandom>(&deckCodes));
+            server.game.SetRandomSource(std::make_unique<ScriptedDeck>(&deckCodes));
         }
         client.screen.inputs.push_back("127.0.0.1");
         client.game.mnuClient_Click();

@@ -21,7 +21,9 @@ public:
     std::function<void()> onPause;                  // runs inside every pause
     std::vector<std::string> results;               // texts shown in the result window
     std::vector<ScoreBoard> roundBoards;            // the score board as each round ended
-    // The typed outcomes, in order; kept apart from `calls`, whose order tests pin.
+    // The typed outcomes, in order; kept apart from `calls`, whose order tests pin. A
+    // benchmark that times the core alone switches the keeping off.
+    bool keepOutcomes = true;
     std::vector<MoveEvent> moves;
     std::vector<RoundSummary> rounds;
     std::vector<GameResult> games;
@@ -108,7 +110,9 @@ public:
         endedNow = true;
         calls.push_back("EndProgram");
     }
-    void OnMove(const MoveEvent& move) override { moves.push_back(move); }
+    void OnMove(const MoveEvent& move) override {
+        if (keepOutcomes) moves.push_back(move);
+    }
     void OnRoundSettled(const RoundSummary& summary) override {
         rounds.push_back(summary);
         roundBoards.push_back(scores);

@@ -1,38 +1,27 @@
 // Builds a table position on both sides of an engine pair, mirrored, from short card names
-// ("KH" King of Hearts, "TS" Ten of Spades), so a test shows exactly the cards it is about.
+// ("KH" King of Hearts, "TS" Ten of Spades), so a test shows exactly the cards it is about;
+// either player may have laid the melds.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "game/cards.h"
+#include "support/cards.h"
 #include "support/engine_pair.h"
 
 namespace parlino::testing {
 
-inline Integer Card(const std::string& name) {
-    const std::string values = "A23456789TJQK";
-    const std::string suits = "SDCH";
-    return static_cast<Integer>(suits.find(name[1]) * 13 + values.find(name[0]) + 1);
-}
-
-inline std::vector<Integer> CardsOf(const std::vector<std::string>& names) {
-    std::vector<Integer> v;
-    for (const auto& n : names) v.push_back(Card(n));
-    return v;
-}
-
 struct Position {
     std::vector<std::string> server{}, client{}, stack{}, upPile{};  // stack bottom first
     std::vector<std::vector<std::string>> melds{};                   // laid by the server
+    std::vector<std::vector<std::string>> clientMelds{};  // laid by the client, after those
     bool serverToMove = true;
     bool drawn = false;
 };
 
 inline void Fill(CardArray& a, Integer& count, const std::vector<std::string>& names) {
-    a.Fill(0);
-    count = 0;
-    for (const auto& n : names) Push(a, count, Card(n));
+    Put(a, count, CardsOf(names));
 }
 
 inline void Apply(EnginePair& pair, const Position& p) {
@@ -49,14 +38,17 @@ inline void Apply(EnginePair& pair, const Position& p) {
         st.MeldPoints.Fill(0);
         MeldTable& table = g.MutableMelds();
         table = MeldTable{};
-        for (const auto& meld : p.melds) {
-            const int col =
-                g.CreateMeldColumn(isServer ? parlino::Side::Local : parlino::Side::Remote);
-            for (std::size_t r = 0; r < meld.size(); ++r) {
-                const Integer c = Card(meld[r]);
-                table.Tag(col * kMeldRows + static_cast<long>(r)) = c;
-                const Integer points = MeldValue(c, false);
-                st.MeldPoints[c] = static_cast<Integer>(isServer ? points : -points);
+        for (const bool byServer : {true, false}) {
+            const bool own = byServer == isServer;
+            for (const auto& meld : byServer ? p.melds : p.clientMelds) {
+                const int col =
+                    g.CreateMeldColumn(own ? parlino::Side::Local : parlino::Side::Remote);
+                for (std::size_t r = 0; r < meld.size(); ++r) {
+                    const Integer c = Card(meld[r]);
+                    table.Tag(col * kMeldRows + static_cast<long>(r)) = c;
+                    const Integer points = MeldValue(c, false);
+                    st.MeldPoints[c] = static_cast<Integer>(own ? points : -points);
+                }
             }
         }
         st.MyTurn = (p.serverToMove == isServer) ? kTrue : kFalse;

@@ -79,6 +79,18 @@ const MoveCase kMoves[] = {
          g.imgMeld_Click(1 * kMeldRows + 2);
      },
      {Kind::LayOff, parlino::Side::Local, CardsOf({"4S", "8S"}), -1, 1, 10}},
+    {"LayOffOntoTheOpponentsMeld",
+     {.server = {"KD", "4H"},
+      .client = {"3D"},
+      .stack = {"KC"},
+      .melds = {{"5S", "6S", "7S"}},
+      .clientMelds = {{"JD", "QD", "AD"}},
+      .drawn = true},
+     [](Game& g) {
+         Select(g, {"KD"});
+         g.imgMeld_Click(1 * kMeldRows);
+     },
+     {Kind::LayOff, parlino::Side::Local, CardsOf({"KD"}), -1, 1, 10}},
     {"LayOffOfAnAceBelowATwoScoresItLow",
      {.server = {"AS", "2S", "KD"},
       .client = {"3D"},

@@ -1,5 +1,6 @@
-// Builds positions from short card names ("7H", "TS", "AS"), so a test reads like the table it
-// lays out: hands, the up pile (bottom first) and meld columns (top row first).
+// Card names for tests: "7H" is the Seven of Hearts, "TS" the Ten of Spades, "AS" the Ace of
+// Spades. The one parser of the tests; it refuses anything that names no card, so a typing
+// slip in a test fails loudly instead of meaning some other card.
 #pragma once
 
 #include <algorithm>
@@ -8,17 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
-#include "game/rules.h"
-#include "support/fake_link.h"
-#include "support/fake_screen.h"
+#include "game/table_state.h"
 
 namespace parlino::testing {
 
 inline constexpr std::string_view kValueLetters = "A23456789TJQK";
 inline constexpr std::string_view kSuitLetters = "SDCH";
 
-// Worked out here rather than with the core's own naming, which some of these tests check.
+// Worked out here rather than with the core's own naming, which some tests check.
 inline Integer Code(std::string_view name) {
     const auto v = name.size() == 2 ? kValueLetters.find(name[0]) : std::string_view::npos;
     const auto s = name.size() == 2 ? kSuitLetters.find(name[1]) : std::string_view::npos;
@@ -28,6 +26,11 @@ inline Integer Code(std::string_view name) {
     return static_cast<Integer>(s * 13 + v + 1);
 }
 
+inline Integer Card(const std::string& name) {
+    return Code(name);
+}
+
+// Names separated by blanks: "5S 6S 7S".
 inline std::vector<Integer> Codes(std::string_view names) {
     std::vector<Integer> codes;
     std::size_t at = 0;
@@ -36,6 +39,12 @@ inline std::vector<Integer> Codes(std::string_view names) {
         if (end > at) codes.push_back(Code(names.substr(at, end - at)));
         at = end + 1;
     }
+    return codes;
+}
+
+inline std::vector<Integer> CardsOf(const std::vector<std::string>& names) {
+    std::vector<Integer> codes;
+    for (const auto& n : names) codes.push_back(Code(n));
     return codes;
 }
 
@@ -60,26 +69,15 @@ inline std::vector<Integer> Contents(const CardArray& cards, Integer count) {
     return codes;
 }
 
-inline void Put(CardArray& cards, Integer& count, std::string_view names) {
+// Fills a container with the codes, the first at position 0.
+inline void Put(CardArray& cards, Integer& count, const std::vector<Integer>& codes) {
     cards.Fill(0);
     count = 0;
-    for (Integer c : Codes(names)) Push(cards, count, c);
+    for (Integer c : codes) Push(cards, count, c);
 }
 
-// Appends a meld column the way the table grows: the first column takes over image 0.
-inline void AddColumn(MeldTable& table, std::string_view names) {
-    const std::vector<Integer> codes = Codes(names);
-    rules::PlaceMeld(table, rules::AddMeldColumn(table, parlino::Side::Local),
-                     MeldCards(codes.begin(), codes.end()));
+inline void Put(CardArray& cards, Integer& count, std::string_view names) {
+    Put(cards, count, Codes(names));
 }
-
-// One side of a game with a recording screen and link.
-struct TestGame {
-    FakeScreen screen;
-    FakeLink link;
-    Game game{screen, link};
-
-    TableState& st() { return game.MutableState(); }
-};
 
 }  // namespace parlino::testing

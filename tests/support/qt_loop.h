@@ -1,5 +1,6 @@
-// Running Qt's event loop from tests and benchmarks: one QCoreApplication for the process and
-// a wait that pumps events until a condition holds, bounded in passes and in time.
+// The one Qt loop helper of the tests and benchmarks that run without a window: one
+// QCoreApplication for the process and a wait that pumps events until a condition holds,
+// bounded in passes and in time.
 #pragma once
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ namespace parlino::testing {
 
 inline QCoreApplication& EnsureApp() {
     static int argc = 1;
-    static char name[] = "parlino-socket";
+    static char name[] = "parlino-tests";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;

@@ -1,0 +1,28 @@
+// The program's start-up as main() does it, up to the first full-size paint of the window.
+// Prints the time from launch and the peak memory until then (see first_paint.h).
+#include <QApplication>
+
+#include "app/first_show.h"
+#include "app/form1.h"
+#include "first_paint.h"
+#include "net/socket.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("parlino");
+    QApplication::setOrganizationName("parlino");
+    parlino::tcpTalker talker;
+    parlino::app::Form1Options options;
+    options.listeningPort = [&talker] { return talker.ListeningPort(); };
+    options.routerDiscovery = parlino::portmap::DiscoverRouter;
+    options.listenLocalOnly = [&talker](bool localOnly) {
+        talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+    };
+    parlino::app::Form1 form(talker, std::move(options));
+    talker.SetEvents(&form.game());
+    parlino::bench::FirstPaintReporter reporter(form);
+    parlino::app::ShowMaximisedAtOnce(form);
+    const int code = QApplication::exec();
+    talker.SetEvents(nullptr);
+    return code;
+}

@@ -1,0 +1,2 @@
+// Must not build: the core does not see the card pictures.
+#include "display/card_deck.h"
