@@ -90,17 +90,13 @@ TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
     EXPECT_GE(wins, 7);
 }
 
-// A deal of the 52 codes in order with `up` in the place of the up card.
-std::string DealWithUpCard(int up) {
-    std::string body = "s:";
-    for (int i = 0; i < 52; ++i) body += nformat(i == 37 ? up : i + 1) + ",";
-    return body;
-}
-
+// Codes that name no card, where a peer's messages put them before the core checked what it
+// received: a meld of them on the table, or one as the up card of the deal. The core now refuses
+// such messages; the bot must not rely on that.
 struct Hostile {
     const char* name;
-    bool server;  // which side the bot plays
-    std::string frame;
+    std::vector<Integer> meld;  // a column of the table
+    Integer upCard = 0;         // the top of the up pile
 };
 
 void PrintTo(const Hostile& h, std::ostream* os) {
@@ -113,24 +109,15 @@ TEST_P(BotHostileCodes, EveryLevelPlaysOnWithoutIndexingByThem) {
     const Hostile& h = GetParam();
     for (const LevelInfo& level : kLevels) {
         SCOPED_TRACE(level.id);
-        parlino::testing::FakeScreen screen;
-        parlino::testing::FakeLink link;
-        Game game(screen, link);
-        game.SetPauseMilliseconds(0);
-        if (h.server) {
-            // After the deal, the server on turn in its second round.
-            const Position p = Make(
-                {.hand = {"5H", "6H", "7H", "KD", "2C", "9S", "JD"}, .up = {"3D"}, .stack = 37});
-            link.states[1] = kStateConnected;
-            game.MutableState() = p.st;
-            game.MutableState().GamesPlayed = 2;
-            game.tcpTalker_DataArrival(1, h.frame);
-        } else {
-            link.states[0] = kStateConnected;
-            game.MutableState().Role = kClient;
-            game.tcpTalker_DataArrival(0, h.frame);
+        Position p =
+            Make({.hand = {"5H", "6H", "7H", "KD", "2C", "9S", "JD"}, .up = {"3D"}, .stack = 37});
+        if (!h.meld.empty()) {
+            p.table.Tags.assign(kMeldRows, 0);
+            for (std::size_t r = 0; r < h.meld.size(); ++r) p.table.Tags[r] = h.meld[r];
         }
-        ASSERT_NE(game.State().MyTurn, 0);
+        if (h.upCard != 0) p.st.UpPile[0] = h.upCard;
+        Core core(p);
+        Game& game = core.game;
         // The default level's own functions see the codes as they are.
         const View raw = View::Of(game);
         EXPECT_TRUE(ChooseDraw(raw).has_value());
@@ -151,12 +138,11 @@ TEST_P(BotHostileCodes, EveryLevelPlaysOnWithoutIndexingByThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BotSearch, BotHostileCodes,
-    ::testing::Values(Hostile{"MeldOfCodes53And99", true, "(M:M:N:53,99,)"},
-                      Hostile{"UpCard99", false, "(" + DealWithUpCard(99) + ")"},
-                      Hostile{"UpCard32767", false, "(" + DealWithUpCard(32767) + ")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BotSearch, BotHostileCodes,
+                         ::testing::Values(Hostile{"MeldOfCodes53And99", {53, 99}, 0},
+                                           Hostile{"UpCard99", {}, 99},
+                                           Hostile{"UpCard32767", {}, 32767}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace parlino::bot::testing
