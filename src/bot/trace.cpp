@@ -20,7 +20,10 @@ std::string TraceBody(const std::string& body) {
             out += hex;
         }
     }
-    if (kept < body.size()) out += "~" + std::to_string(body.size() - kept);
+    if (kept < body.size()) {
+        out += '~';
+        out += std::to_string(body.size() - kept);
+    }
     return out;
 }
 

@@ -105,10 +105,8 @@ void Game::ProcessChat(const std::string& body) {
     std::string line = TrimLeadingBlanks(From(body, kChatTextFrom));
     ReplaceAll(line, "{RPAREN}", ")");
     ReplaceAll(line, "{LPAREN}", "(");
-    // One message is one line: a line break from the peer could pass its words off as ours.
-    for (char& ch : line) {
-        if (ch == '\r' || ch == '\n') ch = ' ';
-    }
+    // PeerChatText makes it one line: a line break from the peer could pass its words off as
+    // ours.
     screen_.AddChatLine(text::kOpponentSays + PeerChatText(line));
 }
 

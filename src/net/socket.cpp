@@ -22,8 +22,9 @@ constexpr int kStatePeerClosing = 8;
 // What a socket holds in memory at most, and reads at once: far above any frame of a move,
 // and small enough that a flood stays in the kernel, which then stops the sender.
 constexpr qint64 kReadBuffer = 64 * 1024;
-// What one turn of the event loop hands to the game: a few hundred messages at most.
-constexpr qint64 kReadChunk = 4 * 1024;
+// What one turn of the event loop hands to the game: a few dozen messages at most, so that
+// even a burst of bodies that each raise a report leaves the window free within 100 ms.
+constexpr qint64 kReadChunk = 512;
 
 constexpr int kErrObjectAlreadyLoaded = 360;
 constexpr int kErrNoSuchElement = 340;
