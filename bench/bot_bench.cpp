@@ -159,6 +159,44 @@ BENCHMARK(BM_ChooseDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChoosePlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomLevelPlays)->Unit(benchmark::kMicrosecond);
 
+// The strong level's search with a fixed budget of 16 worlds on one thread, over draws and
+// plays as they come up; positions with a single legal move are left out (they need none).
+void BM_StrongSearch16Worlds(benchmark::State& state) {
+    std::vector<PlayerView> views;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        LocalMatch match(Level::Default, Level::Default, seed);
+        match.Connect();
+        for (int n = 0; n < 4000 && match.Step(); ++n) {
+            if (n % 17 != 0) continue;
+            for (Game* g : {&match.Server(), &match.Client()}) {
+                const PlayerView v = PlayerView::Of(*g);
+                const View visible = v.Visible();
+                const std::size_t moves = v.ToDraw()   ? LegalDraws(visible).size()
+                                          : v.ToPlay() ? LegalPlays(visible).size()
+                                                       : 0;
+                if (moves > 1) views.push_back(v);
+            }
+        }
+    }
+    SearchBudget budget;
+    budget.minWorlds = budget.maxWorlds = 16;
+    std::size_t i = 0;
+    long worlds = 0, playouts = 0;
+    for (auto _ : state) {
+        SearchStats stats;
+        benchmark::DoNotOptimize(SearchMove(views[i % views.size()], budget, i, &stats));
+        ++i;
+        worlds += stats.worlds;
+        playouts += stats.playouts;
+    }
+    state.counters["positions"] = static_cast<double>(views.size());
+    state.counters["worlds/s"] =
+        benchmark::Counter(static_cast<double>(worlds), benchmark::Counter::kIsRate);
+    state.counters["playouts/s"] =
+        benchmark::Counter(static_cast<double>(playouts), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StrongSearch16Worlds)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace parlino::bot
 

@@ -36,6 +36,7 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     trace_.afterEvent = [this] { AfterEvent(); };
     trace_.stopped = [this] { return finished_; };
     talker_.SetEvents(&trace_);
+    searchPool_.setMaxThreadCount(1);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
     if (!options_.trace.empty()) {
@@ -49,6 +50,8 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
 }
 
 Runner::~Runner() {
+    cancelSearch_ = true;
+    searchPool_.waitForDone();
     talker_.SetEvents(nullptr);
 }
 
@@ -110,7 +113,50 @@ void Runner::OnPortMapped(const portmap::Outcome& outcome) {
 
 void Runner::OnMoveDue() {
     if (finished_) return;
-    const std::optional<Move> move = player_.Choose(game_);
+    if (options_.level != Level::Strong) {
+        Play(player_.Choose(game_));
+    } else if (searched_) {
+        const std::optional<Move> move = *searched_;
+        searched_.reset();
+        if (searchedAt_ == generation_) {
+            Play(move);
+        } else {
+            AfterEvent();  // something arrived since the answer: search the new position
+        }
+    }
+    // Otherwise the search is still on its minimum of deals; its answer plays the move.
+}
+
+void Runner::StartSearch() {
+    searching_ = true;
+    searched_.reset();
+    const auto start = SearchBudget::Clock::now();
+    SearchBudget budget = ThinkBudget(options_.thinkMs, options_.samples, options_.threads, start);
+    budget.cancel = &cancelSearch_;
+    player_.SetBudget(budget);
+    const long generation = generation_;
+    searchPool_.start([this, generation, view = player_.Observe(game_)] {
+        std::optional<Move> move = player_.Choose(view);
+        QMetaObject::invokeMethod(
+            this, [this, generation, move] { OnSearched(generation, move); }, Qt::QueuedConnection);
+    });
+}
+
+void Runner::OnSearched(long generation, std::optional<Move> move) {
+    searching_ = false;
+    if (finished_) return;
+    if (generation != generation_) {
+        // The game moved on while the search ran (a chat line at least): search again.
+        moveTimer_.stop();
+        AfterEvent();
+        return;
+    }
+    searched_ = move;
+    searchedAt_ = generation;
+    if (!moveTimer_.isActive()) OnMoveDue();
+}
+
+void Runner::Play(const std::optional<Move>& move) {
     if (!move) {
         const View v = View::Of(game_);
         if (v.ToDraw() || v.ToPlay()) {
@@ -146,6 +192,7 @@ void Runner::NoteGameOver(const GameResult& r) {
 
 void Runner::AfterEvent() {
     if (finished_) return;
+    ++generation_;  // whatever the search was working on is out of date
     trace_.Flush();
     if (screen_.ended || screen_.connectFailed) {
         Finish(Verdict());
@@ -160,7 +207,9 @@ void Runner::AfterEvent() {
         turnMoves_ = 0;
         return;
     }
-    if (!moveTimer_.isActive()) moveTimer_.start(options_.thinkMs);
+    if (moveTimer_.isActive() || searching_ || searched_) return;
+    moveTimer_.start(options_.thinkMs);
+    if (options_.level == Level::Strong) StartSearch();
 }
 
 int Runner::Verdict() const {
@@ -175,6 +224,7 @@ void Runner::Finish(int code) {
     finished_ = true;
     exitCode_ = code;
     moveTimer_.stop();
+    cancelSearch_ = true;
     trace_.Flush();
     if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -40,6 +43,11 @@ signals:
 
 private:
     void OnMoveDue();
+    // The strong level searches on a worker while the event loop goes on; the move comes
+    // back as a queued call, and is dropped if anything happened to the game meanwhile.
+    void StartSearch();
+    void OnSearched(long generation, std::optional<Move> move);
+    void Play(const std::optional<Move>& move);
     void StartPortMapping();
     void OnPortMapped(const portmap::Outcome& outcome);
 
@@ -60,6 +68,12 @@ private:
     Player player_;
     QTimer moveTimer_;
     std::ofstream traceFile_;
+    QThreadPool searchPool_;
+    std::atomic<bool> cancelSearch_{false};
+    bool searching_ = false;
+    std::optional<std::optional<Move>> searched_;  // the finished search's answer
+    long searchedAt_ = 0;                          // the generation it answers
+    long generation_ = 0;                          // counts the events that change the game
 
     int gamesDone_ = 0;
     int turnMoves_ = 0;

@@ -36,6 +36,13 @@ public:
 
     // Comparing the two copies after every message is on unless switched off (for timing).
     void CheckMirror(bool on) { checkMirror_ = on; }
+    // The search budget of a strong side.
+    void SetBudget(const SearchBudget& budget) {
+        server_.player.SetBudget(budget);
+        client_.player.SetBudget(budget);
+    }
+    Player& ServerPlayer() { return server_.player; }
+    Player& ClientPlayer() { return client_.player; }
 
     // The client connects, the server accepts and deals.
     void Connect();

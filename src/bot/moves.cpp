@@ -61,7 +61,10 @@ std::string Describe(const Move& move) {
 
 std::vector<Integer> View::Hand() const {
     std::vector<Integer> hand;
-    for (int i = 0; i < st.LocalCount; ++i) hand.push_back(st.LocalHand[i]);
+    for (int i = 0; i < st.LocalCount; ++i) {
+        // Only the codes of cards: anything else a peer put there is not a card to play.
+        if (st.LocalHand[i] >= 1 && st.LocalHand[i] <= 52) hand.push_back(st.LocalHand[i]);
+    }
     return hand;
 }
 

@@ -13,6 +13,16 @@ bool ReadWhole(const std::string& text, T& out) {
     return ec == std::errc{} && at == end && !text.empty();
 }
 
+// 'random', 'default' or 'strong', from the table of levels.
+std::string LevelChoices() {
+    std::string text;
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        if (i > 0) text += i + 1 == kLevels.size() ? " or " : ", ";
+        text += std::string("'") + kLevels[i].id + "'";
+    }
+    return text;
+}
+
 }  // namespace
 
 Parsed ParseOptions(const std::vector<std::string>& args) {
@@ -65,9 +75,15 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
                 if (level) {
                     o.level = *level;
                 } else {
-                    p.error = "--level is 'random' or 'default', not '" + v + "'";
+                    p.error = "--level is " + LevelChoices() + ", not '" + v + "'";
                 }
             }
+        } else if (a == "--samples") {
+            if (value(v) && (!ReadWhole(v, o.samples) || o.samples < 1))
+                p.error = "--samples wants a number of deals of at least 1, not '" + v + "'";
+        } else if (a == "--threads") {
+            if (value(v) && (!ReadWhole(v, o.threads) || o.threads < 1 || o.threads > 256))
+                p.error = "--threads wants a number from 1 to 256, not '" + v + "'";
         } else if (a == "--trace") {
             value(o.trace);
         } else if (a == "--no-port-mapping") {
@@ -95,9 +111,15 @@ Options:
   --port N       the game port (default 8895); with --serve, 0 picks a free port
   --bind ADDR    the address --serve listens on (default: every interface)
   --games N      stop after N complete games (default: play until the opponent leaves)
-  --think-ms MS  wait this long before each move, so a person can follow (default 800)
-  --seed S       make the server's shuffles and the bot's choices reproducible
-  --level L      'default', or 'random': any legal move, chosen at random
+  --think-ms MS  wait this long before each move, so a person can follow (default 800);
+                 the strong level searches for that long
+  --seed S       make the server's shuffles and the bot's choices reproducible (the strong
+                 level's too with --samples, or with --think-ms 0)
+  --level L      'default': plans each turn; 'random': any legal move, chosen at random;
+                 'strong': tries each move against many deals of the cards it cannot see
+  --samples N    strong level: exactly N deals per move, however long that takes
+                 (default: as many as the think time allows; 32 with --think-ms 0)
+  --threads N    strong level: search on N threads (default: one per core)
   --trace FILE   write one line per message: its number, who sent it, the message and a
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)

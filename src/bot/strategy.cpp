@@ -86,11 +86,15 @@ struct Outlook {
 
 Outlook Look(const TableState& st, const MeldTable& table) {
     Outlook o;
-    for (int i = 0; i < st.LocalCount; ++i) o.where[st.LocalHand[i]] = Seen::Mine;
+    // A code that names no card (only a hostile peer sends one) stays unseen.
+    auto mark = [&](Integer c, Seen seen) {
+        if (c >= 1 && c <= 52) o.where[static_cast<std::size_t>(c)] = seen;
+    };
+    for (int i = 0; i < st.LocalCount; ++i) mark(st.LocalHand[i], Seen::Mine);
     for (int col = 0; col < table.ColumnCount(); ++col) {
-        for (Integer c : ColumnCards(table, col)) o.where[c] = Seen::Table;
+        for (Integer c : ColumnCards(table, col)) mark(c, Seen::Table);
     }
-    for (int i = 0; i < st.UpPileCount; ++i) o.where[st.UpPile[i]] = Seen::UpPile;
+    for (int i = 0; i < st.UpPileCount; ++i) mark(st.UpPile[i], Seen::UpPile);
     for (int i = 0; i < st.KnownCount; ++i) {
         const Integer c = st.KnownCards[i];
         if (c >= 1 && c <= kNumCards && o.where[c] == Seen::Unseen) {
@@ -221,7 +225,9 @@ public:
             hand_ |= Bit(st.LocalHand[i]);
         }
         outlook_ = Look(st, table);
-        for (Integer c : hand) gift_[static_cast<std::size_t>(c)] = GiftOf(c, table, outlook_);
+        for (Integer c : hand) {
+            if (Bit(c) != 0) gift_[static_cast<std::size_t>(c)] = GiftOf(c, table, outlook_);
+        }
         for (Move& m : MeldsFrom(hand, 0)) Add(std::move(m));
         for (Move& m : LayOffsFrom(hand, table, 0)) Add(std::move(m));
         std::stable_sort(uses_.begin(), uses_.end(),
@@ -383,9 +389,20 @@ std::optional<Move> ChoosePlay(const View& v) {
     return search.Uses()[static_cast<std::size_t>(plan.uses.front())].move;
 }
 
-std::optional<Move> Player::Choose(const Game& g) {
-    const View v = View::Of(g);
-    if (level_ != Level::Random) {
+PlayerView Player::Observe(const Game& g) {
+    // A new round starts with a full stack again; what was seen before it is of no use.
+    if (g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_) discarded_ = 0;
+    round_ = g.State().GamesPlayed;
+    stackCount_ = g.State().StackCount;
+    const PlayerView view = PlayerView::Of(g, discarded_);
+    discarded_ = view.discarded;
+    return view;
+}
+
+std::optional<Move> Player::Choose(const PlayerView& view) {
+    const View v = view.Visible();
+    if (level_ == Level::Strong) return SearchMove(view, budget_, rng_(), &last_);
+    if (level_ == Level::Default) {
         if (v.ToDraw()) return ChooseDraw(v);
         if (v.ToPlay()) return ChoosePlay(v);
         return std::nullopt;

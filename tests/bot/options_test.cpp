@@ -21,6 +21,15 @@ TEST(BotOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.trace, "t.txt");
 }
 
+TEST(BotOptions, TheStrongLevelsBudget) {
+    const Parsed p =
+        ParseOptions({"--serve", "--level", "strong", "--samples", "64", "--threads", "3"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.level, Level::Strong);
+    EXPECT_EQ(p.options.samples, 64);
+    EXPECT_EQ(p.options.threads, 3);
+}
+
 TEST(BotOptions, DefaultsAreTheWindowsOwn) {
     const Parsed p = ParseOptions({"--serve"});
     ASSERT_EQ(p.error, "");
@@ -47,7 +56,9 @@ TEST(BotOptions, RefusesWhatItCannotUse) {
         {{"--serve", "--games", "-1"}, "--games"},
         {{"--serve", "--think-ms", ""}, "--think-ms"},
         {{"--serve", "--seed", "-5"}, "--seed"},
-        {{"--serve", "--level", "expert"}, "'expert'"},
+        {{"--serve", "--level", "expert"}, "'random', 'default' or 'strong', not 'expert'"},
+        {{"--serve", "--samples", "0"}, "--samples"},
+        {{"--serve", "--threads", "999"}, "--threads"},
         {{"--serve", "--colour"}, "unknown option '--colour'"},
     };
     for (const auto& c : cases) {

@@ -265,6 +265,29 @@ const Vanishing kVanishings[] = {
 INSTANTIATE_TEST_SUITE_P(BotSoak, BotPeerKilled, ::testing::ValuesIn(kVanishings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The strong level searches on a worker thread and hands its moves back to the event loop;
+// the game over the socket stays in step like any other.
+TEST(BotSoak, AStrongBotPlaysAWholeGameInStep) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string serverTrace = dir.path().toStdString() + "/server";
+    const std::string clientTrace = dir.path().toStdString() + "/client";
+    Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "1", "--think-ms",
+                     "0", "--seed", "31", "--level", "strong", "--samples", "2", "--threads", "2",
+                     "--trace", serverTrace}));
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(port), "--games", "1",
+                     "--think-ms", "0", "--seed", "32", "--trace", clientTrace}));
+    EXPECT_EQ(server.Wait(), 0);
+    EXPECT_EQ(client.Wait(), 0);
+    EXPECT_EQ(server.Err(), "");
+    EXPECT_EQ(Count(server.Out(), " over: "), 1);
+    const Comparison c = Compare(serverTrace, clientTrace);
+    EXPECT_EQ(c.divergence, "");
+    EXPECT_GT(c.compared, 100);
+}
+
 TEST(BotSoak, APeerThatLeavesAfterItsGamesEndsTheOtherAsAskedFor) {
     const struct {
         const char* clientGames;  // nullptr: until the opponent leaves

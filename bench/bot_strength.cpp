@@ -1,0 +1,184 @@
+// The levels against each other over many seeded games, and the strong level's decision time.
+//
+//   bot_strength match STRONG_LEVEL OTHER_LEVEL GAMES WORLDS [JOBS]
+//       GAMES seeded games, half with the first level as the server and half as the client,
+//       the strong side searching WORLDS worlds per decision on one thread; JOBS games at a
+//       time. Prints the first level's wins with a 95 % confidence interval.
+//   bot_strength timing POSITIONS THINK_MS [THREADS]
+//       the strong level's decision time with the budget parlino-bot uses by default (the
+//       think time as the deadline), over positions from default-level games.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "bot/local_match.h"
+#include "bot/search.h"
+
+namespace {
+
+using namespace parlino;
+using namespace parlino::bot;
+
+// Wilson score interval for a proportion.
+std::pair<double, double> Wilson(int wins, int n) {
+    const double z = 1.959964;
+    const double p = static_cast<double>(wins) / n;
+    const double d = 1 + z * z / n;
+    const double centre = (p + z * z / (2.0 * n)) / d;
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / d;
+    return {centre - half, centre + half};
+}
+
+struct Tally {
+    int wins = 0, games = 0, faults = 0;
+    long worlds = 0, playouts = 0, searches = 0;
+    double seconds = 0;
+};
+
+Tally PlayGame(Level first, Level second, std::uint64_t seed, int worlds) {
+    Tally t;
+    const bool firstServes = seed % 2 == 1;
+    LocalMatch match(firstServes ? first : second, firstServes ? second : first, seed);
+    SearchBudget budget;
+    budget.minWorlds = budget.maxWorlds = worlds;
+    if (const char* z = std::getenv("PARLINO_CONFIDENCE")) budget.confidence = std::atof(z);
+    match.SetBudget(budget);
+    match.CheckMirror(false);
+    match.Connect();
+    Player& mine = firstServes ? match.ServerPlayer() : match.ClientPlayer();
+    while (match.GamesDone() < 1 && match.Step()) {
+        const SearchStats& s = mine.LastSearch();
+        if (s.playouts > 0) {
+            t.worlds += s.worlds;
+            t.playouts += s.playouts;
+            t.seconds += s.seconds;
+            ++t.searches;
+            const_cast<SearchStats&>(s) = SearchStats{};
+        }
+    }
+    const MatchResult& r = match.Result();
+    t.games = 1;
+    t.faults = !r.fault.empty() || r.refusals > 0 || r.errors > 0;
+    t.wins = firstServes ? r.serverWins : r.clientWins;
+    return t;
+}
+
+int Match(Level first, Level second, int games, int worlds, int jobs) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::future<Tally>> running;
+    Tally total;
+    auto collect = [&](std::future<Tally>& f) {
+        const Tally t = f.get();
+        total.wins += t.wins;
+        total.games += t.games;
+        total.faults += t.faults;
+        total.worlds += t.worlds;
+        total.playouts += t.playouts;
+        total.searches += t.searches;
+        total.seconds += t.seconds;
+    };
+    std::uint64_t seed = 1;
+    for (int started = 0; started < games;) {
+        while (static_cast<int>(running.size()) < jobs && started < games) {
+            running.push_back(
+                std::async(std::launch::async, PlayGame, first, second, seed++, worlds));
+            ++started;
+        }
+        collect(running.front());
+        running.erase(running.begin());
+    }
+    for (auto& f : running) collect(f);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto [lo, hi] = Wilson(total.wins, total.games);
+    std::printf(
+        "%s against %s, %d games (%d worlds per decision): %d won = %.1f %% "
+        "(95 %% CI %.1f-%.1f %%), %d faults\n",
+        LevelName(first).c_str(), LevelName(second).c_str(), total.games, worlds, total.wins,
+        100.0 * total.wins / total.games, 100 * lo, 100 * hi, total.faults);
+    if (total.searches > 0) {
+        std::printf(
+            "  %ld searches, %.1f worlds and %.1f playouts each, %.0f playouts/s and "
+            "%.0f worlds/s per thread, %.1f ms per search\n",
+            total.searches, double(total.worlds) / total.searches,
+            double(total.playouts) / total.searches, total.playouts / total.seconds,
+            total.worlds / total.seconds, 1000 * total.seconds / total.searches);
+    }
+    std::printf("  wall time %.0f s with %d games at a time\n", wall, jobs);
+    return total.faults == 0 ? 0 : 1;
+}
+
+int Timing(int positions, int thinkMs, int threads) {
+    // Positions as they come up between two default-level players.
+    std::vector<PlayerView> views;
+    for (std::uint64_t seed = 1; static_cast<int>(views.size()) < positions && seed < 1000;
+         ++seed) {
+        LocalMatch match(Level::Default, Level::Default, seed);
+        match.Connect();
+        for (int n = 0; n < 3000 && match.Step(); ++n) {
+            if (n % 37 != 0) continue;
+            for (Game* g : {&match.Server(), &match.Client()}) {
+                const PlayerView v = PlayerView::Of(*g);
+                if ((v.ToDraw() || v.ToPlay()) && static_cast<int>(views.size()) < positions)
+                    views.push_back(v);
+            }
+        }
+    }
+    std::vector<double> ms;
+    long worlds = 0, playouts = 0;
+    double seconds = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        SearchBudget budget = ThinkBudget(thinkMs, 0, threads, start);
+        SearchStats stats;
+        SearchMove(views[i], budget, i, &stats);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (thinkMs > 0 && ms.back() > thinkMs) {
+            std::printf(
+                "  over the think time: %.0f ms, hand %d, up pile %d, %d moves, %d worlds\n",
+                ms.back(), views[i].st.LocalCount, views[i].st.UpPileCount, stats.candidates,
+                stats.worlds);
+        }
+        worlds += stats.worlds;
+        playouts += stats.playouts;
+        seconds += stats.seconds;
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+    };
+    std::printf(
+        "strong level, think time %d ms, %d thread(s), %zu positions: decision time "
+        "median %.0f ms, p90 %.0f ms, p99 %.0f ms, max %.0f ms\n",
+        thinkMs, threads, ms.size(), at(0.5), at(0.9), at(0.99), ms.back());
+    std::printf("  %.1f worlds and %.1f playouts per decision, %.0f playouts/s, %.0f worlds/s\n",
+                double(worlds) / ms.size(), double(playouts) / ms.size(), playouts / seconds,
+                worlds / seconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    auto num = [&](std::size_t i, int fallback) {
+        return i < a.size() ? std::atoi(a[i].c_str()) : fallback;
+    };
+    if (a.size() >= 5 && a[0] == "match") {
+        const auto first = ParseLevel(a[1]);
+        const auto second = ParseLevel(a[2]);
+        if (first && second) return Match(*first, *second, num(3, 100), num(4, 32), num(5, 1));
+    }
+    if (a.size() >= 3 && a[0] == "timing") return Timing(num(1, 100), num(2, 800), num(3, 1));
+    std::fprintf(stderr,
+                 "usage: bot_strength match LEVEL LEVEL GAMES WORLDS [JOBS]\n"
+                 "       bot_strength timing POSITIONS THINK_MS [THREADS]\n");
+    return 64;
+}

@@ -1,0 +1,55 @@
+// The strong level's move choice: a search over the cards this side cannot see. Each "world"
+// deals the unseen cards at random into the opponent's unknown cards and the stack,
+// consistently with what the view shows; every legal move is then played in every world and
+// the rest of the round played out with the default level's policy for both sides. The move
+// with the best total over the worlds is chosen: the same worlds for every move, so the
+// comparison is between moves rather than between lucky and unlucky deals.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "bot/moves.h"
+#include "bot/view.h"
+
+namespace parlino::bot {
+
+struct SearchBudget {
+    using Clock = std::chrono::steady_clock;
+    int minWorlds = 32;                    // always searched, whatever the deadline
+    int maxWorlds = 32;                    // never more
+    std::optional<Clock::time_point> end;  // no new world is started after it
+    int threads = 1;                       // the calling thread and threads - 1 more
+    // How many standard errors a move's mean gain over the default level's move must reach.
+    double confidence = 2.0;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct SearchStats {
+    int candidates = 0;
+    int worlds = 0;
+    long playouts = 0;  // worlds times candidates
+    double seconds = 0;
+};
+
+// The budget parlino-bot gives the search. With `worlds` > 0, exactly that many (the same
+// moves for the same seed). With no think time, exactly kMinWorlds. Otherwise the think time,
+// less a margin for handing the move back, is the deadline. `threads` 0: one per core.
+constexpr int kMinWorlds = 32;
+constexpr int kMaxWorlds = 1'000'000;
+SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
+                         SearchBudget::Clock::time_point start);
+
+// What a playout is worth to this side: the difference of the two round results, and the
+// game's end when the round takes a total to 500.
+constexpr int kGameWon = 200;
+
+// The move, with the same result for the same seed and number of worlds whatever the number
+// of threads. Falls back to the default level when the view does not add up (which only a
+// hostile peer's messages can bring about); none when it is not this side's move.
+std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
+                               SearchStats* stats = nullptr);
+
+}  // namespace parlino::bot

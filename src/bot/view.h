@@ -1,0 +1,48 @@
+// What a player at the window sees of the table, as a value of its own: the computer
+// opponent's move choice receives this and never the core's state, which also holds the
+// opponent's hand and the order of the stack.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bot/moves.h"
+#include "game/game.h"
+
+namespace parlino::bot {
+
+// A set of card codes, one bit per code 1..52.
+using CardSet = std::uint64_t;
+
+inline bool IsCard(long code) {
+    return code >= 1 && code <= 52;
+}
+inline CardSet BitOf(long code) {
+    return IsCard(code) ? CardSet{1} << code : 0;
+}
+
+struct PlayerView {
+    // A copy of the table state in which every hidden card is erased (0) and the counts are
+    // kept: the stack holds StackCount zeros, the opponent's hand its known cards and then
+    // zeros. The rules read only what is left, so they still apply to it. A code out of the
+    // range of cards (something a hostile peer may send) is erased as well.
+    TableState st;
+    MeldTable table;
+    bool settled = false;
+    std::vector<Integer> theirKnown;  // cards the opponent took from the up pile and still holds
+    CardSet discarded = 0;            // every card seen on the up pile this round
+
+    // `discardedSeen`: the up-pile cards seen earlier in the round, kept by the caller.
+    static PlayerView Of(const Game& g, CardSet discardedSeen = 0);
+
+    View Visible() const { return {st, table, settled}; }
+    bool ToDraw() const { return Visible().ToDraw(); }
+    bool ToPlay() const { return Visible().ToPlay(); }
+
+    // The cards this side cannot see (the opponent's unknown cards and the stack), in code
+    // order; and whether their number matches the hidden places.
+    std::vector<Integer> Unseen() const;
+    bool Consistent() const;
+};
+
+}  // namespace parlino::bot
