@@ -127,8 +127,9 @@ void Form1::BuildSideViews() {
     dockLog_->setObjectName("dockLog");
     dockLog_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    logPanel_ = new GameLogPanel(dockLog_);
-    dockLog_->setWidget(logPanel_);
+    // The panel itself is built after the first frame (or when something is logged first):
+    // an empty log needs no widgets to show, and a placeholder keeps the dock's width.
+    dockLog_->setWidget(new QWidget(dockLog_));
     addDockWidget(Qt::RightDockWidgetArea, dockLog_);
     resizeDocks({dockLog_}, {300}, Qt::Horizontal);
     mnuShowLog = dockLog_->toggleViewAction();
@@ -138,8 +139,6 @@ void Form1::BuildSideViews() {
     dockLog_->setVisible(settings_->value(kKeyShowLog, options_.showLog).toBool());
     connect(mnuShowLog, &QAction::triggered, this,
             [this](bool shown) { settings_->setValue(kKeyShowLog, shown); });
-    connect(logPanel_, &GameLogPanel::Copied, this,
-            [this](const QString& text) { Log("Copied " + text + " to the clipboard.", {}); });
 
     latestLine_ = new QLabel(this);
     latestLine_->setObjectName("lblLatestLine");
@@ -194,7 +193,7 @@ void Form1::Command(const std::function<void()>& command) {
 }
 
 void Form1::Log(const QString& line, GameLogPanel::Tone tone) {
-    logPanel_->AddLine(line, tone);
+    Panel().AddLine(line, tone);
     latestLine_->setText(line);
     latestLine_->setToolTip(line);
 }
@@ -203,8 +202,19 @@ QString Form1::LatestLine() const {
     return latestLine_->text();
 }
 
+GameLogPanel& Form1::Panel() {
+    if (!logPanel_) {
+        logPanel_ = new GameLogPanel(dockLog_);
+        delete dockLog_->widget();
+        dockLog_->setWidget(logPanel_);
+        connect(logPanel_, &GameLogPanel::Copied, this,
+                [this](const QString& text) { Log("Copied " + text + " to the clipboard.", {}); });
+    }
+    return *logPanel_;
+}
+
 void Form1::SetPortMappingOutcome(const QString& line, const QString& copyText) {
-    logPanel_->SetExtraAddressLine(line, copyText);
+    Panel().SetExtraAddressLine(line, copyText);
 }
 
 // While the server waits, the addresses to give a friend are in view at any window size.
@@ -213,7 +223,7 @@ void Form1::ShowHosting() {
     const int port = options_.listeningPort ? options_.listeningPort() : game_.Port();
     QStringList addresses;
     for (const QHostAddress& a : HostAddresses()) addresses << WithPort(a, port);
-    logPanel_->ShowAddresses(addresses);
+    Panel().ShowAddresses(addresses);
     dockLog_->show();
     Log(addresses.isEmpty()
             ? QString("Waiting for a player on port %1; this computer has no network address.")
@@ -354,6 +364,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] {
             if (picturesPrepared_) return;
             PreparePictures();
+            Panel();
             setWindowIcon(QIcon(":/parlino/parlino.svg"));
         });
     }

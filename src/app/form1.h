@@ -86,7 +86,7 @@ public:
     const display::TableView& View() const { return *view_; }
     display::Deck& Deck1() { return *deck_; }
     Dialog& ResultWindow() { return *dialog_; }
-    GameLogPanel& LogPanel() { return *logPanel_; }
+    GameLogPanel& LogPanel() { return Panel(); }
     const TableMarks& Marks() const { return *marks_; }
     // The latest line of the log, as the status bar shows it.
     QString LatestLine() const;
@@ -151,6 +151,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    GameLogPanel& Panel();
     void BuildDesign();
     void BuildMenus();
     void BuildSideViews();
@@ -224,7 +225,7 @@ private:
     std::unique_ptr<display::TableView> view_;
     Dialog* dialog_;
     QDockWidget* dockLog_ = nullptr;
-    GameLogPanel* logPanel_ = nullptr;
+    GameLogPanel* logPanel_ = nullptr;  // made by Panel()
     QLabel* latestLine_ = nullptr;
     std::unique_ptr<TableMarks> marks_;
     std::unique_ptr<ComputerOpponent> computer_;

@@ -141,7 +141,7 @@ void Form1::SetConnectMenusEnabled(bool enabled) {
     mnuClient->setEnabled(enabled);
     mnuComputer->setEnabled(enabled);
     // Idle again: no address to give out any more.
-    if (enabled) logPanel_->ShowAddresses({});
+    if (enabled) Panel().ShowAddresses({});
     UpdateSendEnabled();
     if (enabled) CheckConnecting();
 }
@@ -197,16 +197,16 @@ void Form1::OnMove(const MoveEvent& move) {
 
 void Form1::OnRoundSettled(const RoundSummary& round) {
     tally_.Add(round);
-    logPanel_->ShowRound(round);
-    logPanel_->ShowTally(Q(tally_.Words()));
+    Panel().ShowRound(round);
+    Panel().ShowTally(Q(tally_.Words()));
     Log(Q(RoundWords(round)), GameLogPanel::Tone::Result);
 }
 
 void Form1::OnGameOver(const GameResult& result) {
     portForwarding_->Close();
     tally_.Add(result);
-    logPanel_->ShowGame(result);
-    logPanel_->ShowTally(Q(tally_.Words()));
+    Panel().ShowGame(result);
+    Panel().ShowTally(Q(tally_.Words()));
     Log(Q(GameWords(result)), GameLogPanel::Tone::Result);
 }
 
