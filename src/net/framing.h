@@ -47,7 +47,8 @@ void ReadFrames(OpenFrame frame, const std::string& data, OnBody&& onBody,
                 OnOverlong&& onOverlong) {
     if (data.empty()) return;
     std::string& open = frame.bytes;
-    if (!frame.dropping && (open.empty() ? data.front() : open.front()) != '(') open.insert(open.begin(), '(');
+    if (!frame.dropping && (open.empty() ? data.front() : open.front()) != '(')
+        open.insert(open.begin(), '(');
     std::size_t at = 0;
     while (at < data.size()) {
         const std::size_t close = data.find(')', at);
