@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/host_addresses.h"
 #include "app/rules_text.h"
 #include "bot/levels.h"
+#include "net/host_addresses.h"
 #include "parlino_config.h"
 
 namespace parlino::app {

@@ -6,10 +6,10 @@
 #include "net/socket.h"
 
 #include <QMetaObject>
-#include <QNetworkInterface>
 #include <utility>
 
 #include "errors/runtime_error.h"
+#include "net/host_addresses.h"
 
 namespace parlino {
 
@@ -106,19 +106,9 @@ int tcpTalker::State(int element) const {
 }
 
 std::string tcpTalker::LocalIP() const {
-    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-        const auto flags = nic.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack)) {
-            continue;
-        }
-        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback() &&
-                !ip.isLinkLocal()) {
-                return ip.toString().toStdString();
-            }
+    for (const QHostAddress& ip : HostAddresses()) {
+        if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLinkLocal()) {
+            return ip.toString().toStdString();
         }
     }
     return "127.0.0.1";

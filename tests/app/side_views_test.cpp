@@ -15,9 +15,9 @@
 #include <QToolButton>
 
 #include "app/computer_opponent.h"
-#include "app/host_addresses.h"
 #include "app/move_words.h"
 #include "app/rules_text.h"
+#include "net/host_addresses.h"
 #include "window_fixture.h"
 
 namespace parlino::testing {
@@ -107,15 +107,15 @@ TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
 }
 
 TEST(HostAddresses, EveryAddressButLoopbackOnceIPv4FirstWithItsPort) {
-    const QList<QHostAddress> found = app::SortedHostAddresses(
+    const QList<QHostAddress> found = SortedHostAddresses(
         {QHostAddress("fe80::1%lo"), QHostAddress("127.0.0.1"), QHostAddress("2001:db8::5"),
          QHostAddress("::1"), QHostAddress("192.168.1.5"), QHostAddress("10.0.0.2"),
          QHostAddress("192.168.1.5")});
     QStringList shown;
-    for (const QHostAddress& a : found) shown << app::WithPort(a, 8895);
+    for (const QHostAddress& a : found) shown << WithPort(a, 8895);
     EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895",
                                   "[fe80::1%lo]:8895"}));
-    for (const QHostAddress& a : app::HostAddresses()) EXPECT_FALSE(a.isLoopback());
+    for (const QHostAddress& a : HostAddresses()) EXPECT_FALSE(a.isLoopback());
 }
 
 class SideViews : public ::testing::Test {
@@ -223,7 +223,7 @@ TEST_F(SideViews, AHostShowsEveryAddressWithACopyButtonAndOneMoreLineOnRequest) 
     Control<QAction>(form, "mnuServer")->trigger();
     const GameLogPanel& panel = form.LogPanel();
     QStringList expected;
-    for (const QHostAddress& a : app::HostAddresses()) expected << app::WithPort(a, kGamePort);
+    for (const QHostAddress& a : HostAddresses()) expected << WithPort(a, kGamePort);
     EXPECT_EQ(panel.AddressLines(), expected);
     EXPECT_EQ(panel.AddressesShown(), !expected.isEmpty());
     EXPECT_FALSE(Control<QDockWidget>(form, "dockLog")->isHidden());

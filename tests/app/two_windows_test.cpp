@@ -13,8 +13,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "app/host_addresses.h"
 #include "game/cards.h"
+#include "net/host_addresses.h"
 #include "net/socket.h"
 #include "support/scripted_deck.h"
 #include "window_fixture.h"
@@ -278,7 +278,7 @@ TEST(TwoWindows, TheComputerOpponentIsHostedOnLoopbackOnAFreePort) {
     EXPECT_EQ(app::ComputerOpponent::Arguments(botPort, {"strong", 200}),
               (QStringList{"--connect", "127.0.0.1", "--port", QString::number(botPort), "--level",
                            "strong", "--think-ms", "200"}));
-    for (const QHostAddress& outside : app::HostAddresses()) {
+    for (const QHostAddress& outside : HostAddresses()) {
         QTcpSocket probe;
         probe.connectToHost(outside, static_cast<quint16>(botPort));
         ASSERT_TRUE(WaitFor([&] {

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace parlino::app {
+namespace parlino {
 
 // IPv4 first, then global IPv6, then link-local IPv6 (which carries its interface); each
 // address once.
@@ -17,4 +17,4 @@ QList<QHostAddress> SortedHostAddresses(QList<QHostAddress> addresses);
 // "192.168.1.5:8895", "[2001:db8::5]:8895", "[fe80::1%eth0]:8895".
 QString WithPort(const QHostAddress& address, int port);
 
-}  // namespace parlino::app
+}  // namespace parlino

@@ -1,9 +1,9 @@
-#include "app/host_addresses.h"
+#include "net/host_addresses.h"
 
 #include <QNetworkInterface>
 #include <algorithm>
 
-namespace parlino::app {
+namespace parlino {
 
 namespace {
 
@@ -52,4 +52,4 @@ QString WithPort(const QHostAddress& address, int port) {
     return text + ":" + QString::number(port);
 }
 
-}  // namespace parlino::app
+}  // namespace parlino
