@@ -4,6 +4,7 @@
 
 #include "app/first_show.h"
 #include "app/form1.h"
+#include "app/program_options.h"
 #include "first_paint.h"
 #include "net/socket.h"
 
@@ -12,13 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("parlino");
     QApplication::setOrganizationName("parlino");
     parlino::tcpTalker talker;
-    parlino::app::Form1Options options;
-    options.listeningPort = [&talker] { return talker.ListeningPort(); };
-    options.routerDiscovery = parlino::portmap::DiscoverRouter;
-    options.listenLocalOnly = [&talker](bool localOnly) {
-        talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
-    };
-    parlino::app::Form1 form(talker, std::move(options));
+    parlino::app::Form1 form(talker, parlino::app::ProgramOptions(talker));
     talker.SetEvents(&form.game());
     parlino::bench::FirstPaintReporter reporter(form);
     parlino::app::ShowMaximisedAtOnce(form);

@@ -1,10 +1,10 @@
 // Starts the program: the main window with its socket pair, until the window is unloaded.
 #include <QApplication>
-#include <utility>
 
 #include "app/command_line.h"
 #include "app/first_show.h"
 #include "app/form1.h"
+#include "app/program_options.h"
 #include "net/socket.h"
 #include "parlino_config.h"
 
@@ -19,13 +19,7 @@ int main(int argc, char* argv[]) {
     int code = 0;
     {
         parlino::tcpTalker talker;
-        parlino::app::Form1Options options;
-        options.listeningPort = [&talker] { return talker.ListeningPort(); };
-        options.routerDiscovery = parlino::portmap::DiscoverRouter;
-        options.listenLocalOnly = [&talker](bool localOnly) {
-            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
-        };
-        parlino::app::Form1 form(talker, std::move(options));
+        parlino::app::Form1 form(talker, parlino::app::ProgramOptions(talker));
         talker.SetEvents(&form.game());
         parlino::app::ShowMaximisedAtOnce(form);
         code = QApplication::exec();

@@ -58,7 +58,9 @@ std::string The(Integer card) {
 }
 
 std::string Signed(int n) {
-    return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n > 0) text.insert(text.begin(), '+');
+    return text;
 }
 
 }  // namespace

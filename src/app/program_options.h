@@ -1,0 +1,22 @@
+// The options that tie the window to the real socket and the real router, as main() starts
+// the program (and the start-up benchmark does the same).
+#pragma once
+
+#include <QHostAddress>
+
+#include "app/form1.h"
+#include "net/socket.h"
+
+namespace parlino::app {
+
+inline Form1Options ProgramOptions(tcpTalker& talker) {
+    Form1Options options;
+    options.listeningPort = [&talker] { return talker.ListeningPort(); };
+    options.routerDiscovery = portmap::DiscoverRouter;
+    options.listenLocalOnly = [&talker](bool localOnly) {
+        talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+    };
+    return options;
+}
+
+}  // namespace parlino::app
