@@ -63,7 +63,7 @@ std::vector<Integer> View::Hand() const {
     std::vector<Integer> hand;
     for (int i = 0; i < st.LocalCount; ++i) {
         // Only the codes of cards: anything else a peer put there is not a card to play.
-        if (st.LocalHand[i] >= 1 && st.LocalHand[i] <= 52) hand.push_back(st.LocalHand[i]);
+        if (IsCardCode(st.LocalHand[i])) hand.push_back(st.LocalHand[i]);
     }
     return hand;
 }
@@ -94,15 +94,16 @@ std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) 
         moves.push_back({Move::Kind::Meld, -1, cards});
     };
     for (int value = kAce; value <= kKing; ++value) {
-        for (const auto& pick : Subsets(OfValue(hand, value), kNumSuits)) add(pick);
+        for (const auto& pick : Subsets(OfValue(hand, value), kMostOfAKind)) add(pick);
     }
     for (int suit = kSpades; suit <= kHearts; ++suit) {
         for (int lo = 0; lo < kRunPlaces; ++lo) {
             std::vector<Integer> run;
             for (int hi = lo; hi < kRunPlaces && Holds(hand, RunPlaceCard(suit, hi)); ++hi) {
-                if (lo == 0 && hi == kAceHighPlace) break;  // the Ace cannot be both ends
+                if (lo == kAceLowPlace && hi == kAceHighPlace)
+                    break;  // the Ace cannot be both ends
                 run.push_back(RunPlaceCard(suit, hi));
-                if (run.size() >= 3) add(run);
+                if (run.size() >= kMinMeldCards) add(run);
             }
         }
     }
@@ -123,8 +124,8 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
         const bool isSet = std::all_of(column.begin(), column.end(),
                                        [&](Integer c) { return GetCardValue(c) == value; });
         if (isSet) {
-            if (column.size() < kNumSuits) {
-                for (const auto& pick : Subsets(OfValue(hand, value), kNumSuits - column.size()))
+            if (column.size() < kMostOfAKind) {
+                for (const auto& pick : Subsets(OfValue(hand, value), kMostOfAKind - column.size()))
                     add(pick);
             }
             continue;
@@ -136,7 +137,7 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
         int lo = kRunPlaces, hi = -1;
         for (Integer c : column) {
             const int v = GetCardValue(c);
-            const int place = v == kAce ? (hasKing ? kAceHighPlace : 0) : v - 1;
+            const int place = hasKing ? HighPlace(v) : LowPlace(v);
             lo = std::min(lo, place);
             hi = std::max(hi, place);
         }
@@ -149,7 +150,7 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
             std::vector<Integer> cards = below;
             for (int upper = hi; upper < kRunPlaces; ++upper) {
                 if (upper > hi) {
-                    if (lower == 0 && upper == kAceHighPlace) break;
+                    if (lower == kAceLowPlace && upper == kAceHighPlace) break;
                     if (!Holds(hand, RunPlaceCard(suit, upper))) break;
                     cards.push_back(RunPlaceCard(suit, upper));
                 }

@@ -76,7 +76,7 @@ void Swap(TableState& st, MeldTable& table, const std::vector<Integer>& knownOfO
     std::swap(st.LocalCount, st.RemoteCount);
     std::swap(st.LocalScore, st.RemoteScore);
     std::swap(st.LocalFloating, st.RemoteFloating);
-    for (int c = 1; c <= 52; ++c) st.MeldPoints[c] = static_cast<Integer>(-st.MeldPoints[c]);
+    for (int c = 1; c <= kNumCards; ++c) st.MeldPoints[c] = static_cast<Integer>(-st.MeldPoints[c]);
     st.KnownCards.Fill(0);
     st.KnownCount = 0;
     for (Integer c : knownOfOther) {

@@ -8,7 +8,7 @@ namespace {
 
 void EraseStrangers(CardArray& cards) {
     for (long i = 0; i < static_cast<long>(CardArray::size()); ++i) {
-        if (!IsCard(cards[i])) cards[i] = 0;
+        if (!IsCardCode(cards[i])) cards[i] = 0;
     }
 }
 
@@ -35,13 +35,13 @@ PlayerView PlayerView::Of(const Game& g, CardSet discardedSeen) {
     EraseStrangers(st.UpPile);
     EraseStrangers(st.KnownCards);
     for (long c = 0; c < static_cast<long>(st.MeldPoints.size()); ++c) {
-        if (!IsCard(c)) st.MeldPoints[c] = 0;
+        if (!IsCardCode(c)) st.MeldPoints[c] = 0;
     }
-    if (!IsCard(st.MustMeldCard)) st.MustMeldCard = 0;
-    if (!IsCard(st.NoDiscardCard)) st.NoDiscardCard = 0;
+    if (!IsCardCode(st.MustMeldCard)) st.MustMeldCard = 0;
+    if (!IsCardCode(st.NoDiscardCard)) st.NoDiscardCard = 0;
     v.table = g.Melds();
     for (Integer& tag : v.table.Tags) {
-        if (!IsCard(tag)) tag = 0;
+        if (!IsCardCode(tag)) tag = 0;
     }
     v.settled = g.RoundSettled();
 
@@ -51,7 +51,7 @@ PlayerView PlayerView::Of(const Game& g, CardSet discardedSeen) {
     CardSet known = 0;
     for (int i = 0; i < st.KnownCount; ++i) {
         const Integer c = st.KnownCards[i];
-        if (IsCard(c) && !(seen & BitOf(c)) && !(known & BitOf(c))) {
+        if (IsCardCode(c) && !(seen & BitOf(c)) && !(known & BitOf(c))) {
             known |= BitOf(c);
             v.theirKnown.push_back(c);
         }
@@ -70,7 +70,7 @@ std::vector<Integer> PlayerView::Unseen() const {
     CardSet seen = InSight(st, table);
     for (Integer c : theirKnown) seen |= BitOf(c);
     std::vector<Integer> out;
-    for (Integer c = 1; c <= 52; ++c) {
+    for (Integer c = 1; c <= kNumCards; ++c) {
         if (!(seen & BitOf(c))) out.push_back(c);
     }
     return out;

@@ -19,7 +19,7 @@ void Game::ShuffleStack() {
         auto draw = [&] { return static_cast<int>(std::floor(random_->Next() * kNumCards + 1)); };
         int candidate = draw();
         for (int i = 0; i < kNumCards; ++i) {
-            while (candidate < 1 || candidate > kNumCards || placed[candidate - 1]) {
+            while (!IsCardCode(candidate) || placed[candidate - 1]) {
                 candidate = draw();
             }
             placed[candidate - 1] = true;

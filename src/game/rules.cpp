@@ -180,7 +180,7 @@ bool MayTakeFromBelow(const TableState& st, const MeldTable& table, Integer card
 
 LayDownRefusal MayLayDown(const std::vector<Integer>& handCards, Integer mustMeld, bool layOff,
                           const MeldCards& columnCards, MeldCards* meld) {
-    if (handCards.size() < (layOff ? 1u : 3u)) return LayDownRefusal::TooFewCards;
+    if (handCards.size() < (layOff ? 1u : kMinMeldCards)) return LayDownRefusal::TooFewCards;
     if (mustMeld != 0 && !Holds(handCards, mustMeld)) return LayDownRefusal::MustMeldLeftOut;
     MeldCards whole(handCards.begin(), handCards.end());
     if (layOff) whole.insert(whole.end(), columnCards.begin(), columnCards.end());

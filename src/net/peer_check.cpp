@@ -63,7 +63,7 @@ Integer Number(const std::string& field, const char* what) {
 
 Integer CardCode(const std::string& field) {
     const Integer c = Number(field, "card");
-    if (c < 1 || c > kNumCards) Refuse(kSubscriptOutOfRange, "no card " + field);
+    if (!IsCardCode(c)) Refuse(kSubscriptOutOfRange, "no card " + field);
     return c;
 }
 

@@ -227,7 +227,7 @@ std::string BrokenInvariant(const Game& game, bool cardPlaces) {
     int seen[kNumCards + 1] = {};
     std::string fault;
     auto place = [&](Integer card, const char* where) {
-        if (card < 1 || card > kNumCards) {
+        if (!IsCardCode(card)) {
             if (fault.empty()) fault = std::string("no card code in ") + where;
             return;
         }
