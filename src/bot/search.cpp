@@ -11,6 +11,7 @@
 #include "bot/strategy.h"
 #include "game/cards.h"
 #include "game/rules.h"
+#include "game/seen_by.h"
 #include "net/link.h"
 
 namespace parlino::bot {
@@ -71,14 +72,9 @@ TableState Deal(const PlayerView& v, const std::vector<Integer>& unseen, std::ui
 
 // The other side takes the turn: the core always plays the side on turn as its local player.
 void Swap(TableState& st, MeldTable& table, const std::vector<Integer>& knownOfOther) {
-    for (Side& owner : table.Owners) owner = owner == Side::Local ? Side::Remote : Side::Local;
-    std::swap(st.LocalHand, st.RemoteHand);
-    std::swap(st.LocalCount, st.RemoteCount);
-    std::swap(st.LocalScore, st.RemoteScore);
-    std::swap(st.LocalFloating, st.RemoteFloating);
-    for (int c = 1; c <= kNumCards; ++c) st.MeldPoints[c] = static_cast<Integer>(-st.MeldPoints[c]);
-    st.KnownCards.Fill(0);
-    st.KnownCount = 0;
+    table = rules::FromSeat(table, Side::Remote);
+    st = rules::FromSeat(st, Side::Remote);
+    st.Role = kClient;  // the playout's core never deals a next round
     for (Integer c : knownOfOther) {
         if (st.KnownCount < static_cast<Integer>(CardArray::size()))
             Push(st.KnownCards, st.KnownCount, c);

@@ -11,15 +11,15 @@ namespace parlino {
 namespace {
 
 // The pool: the card and the up-pile cards above it (what a take would bring along), then
-// the local hand.
-MeldCards BasePool(const TableState& st, Integer card) {
+// the seat's hand.
+MeldCards BasePool(const TableState& st, Side seat, Integer card) {
     MeldCards pool;
     bool found = false;
     for (int i = 0; i < st.UpPileCount; ++i) {
         found = found || st.UpPile[i] == card;
         if (found) pool.push_back(st.UpPile[i]);
     }
-    for (int i = 0; i < st.LocalCount; ++i) pool.push_back(st.LocalHand[i]);
+    for (int i = 0; i < st.Count(seat); ++i) pool.push_back(st.Hand(seat)[i]);
     return pool;
 }
 
@@ -104,8 +104,8 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
 
 }  // namespace
 
-bool CheckMeld(const TableState& st, const MeldTable& table, Integer card) {
-    const MeldCards base = BasePool(st, card);
+bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side seat) {
+    const MeldCards base = BasePool(st, seat, card);
     const int columns = table.ColumnCount();
     for (int m = 0; m <= columns; ++m) {
         MeldCards pool = base;
@@ -121,8 +121,8 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card) {
     return false;
 }
 
-bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card) {
-    const MeldCards pool = BasePool(st, card);
+bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card, Side seat) {
+    const MeldCards pool = BasePool(st, seat, card);
     if (CanCompleteWith({}, pool, card)) return true;
     for (int m = 0; m < table.ColumnCount(); ++m) {
         const MeldCards column = ColumnCards(table, m);

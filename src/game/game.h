@@ -72,7 +72,7 @@ public:
     bool WarnMeld() const { return warnMeld_; }
     bool Ended() const { return ended_; }
     // True from the settling of a round until the next deal.
-    bool RoundSettled() const { return roundSettled_; }
+    bool RoundSettled() const { return st_.RoundSettled != 0; }
     ScoreBoard CurrentScoreBoard() const;
     // The socket element that carries the game: the accepted one on the server.
     int GameSocket() const { return st_.Role == kServer ? 1 : 0; }
@@ -105,15 +105,14 @@ private:
     void Message(const std::string& text, const std::string& title = "");
 
     void ListenAgain();
-    void Deal(bool asServer);
+    // The deal from a full stack, written once for both seats: the dealer takes the first card
+    // of every pair.
+    void Deal(Side dealer, const std::vector<Integer>& stack);
+    // After a card left the stack: its picture once it is empty, and its count.
+    void ShowStackCount();
     void DataArrival(const std::string& data);
-    // A round has been dealt and not yet settled.
-    bool RoundInPlay() const;
-    void ProcessDeal(const PeerMove& move);
-    void ProcessDraw();
-    void ProcessTake(const PeerMove& move);
-    void ProcessDiscard(const PeerMove& move);
-    void ProcessMeld(const PeerMove& move);
+    void ProcessDeal(const Move& deal);
+    void ProcessMove(const Move& move);
     void ProcessChat(const std::string& body);
     void LayDown(const char* procedure, bool layOff, int meldIndex);
     void ToggleSelection(int index);
@@ -124,13 +123,11 @@ private:
     TableState st_;
     MeldTable melds_;
     Selection selection_;
-    PeerTurn peerTurn_;           // the opponent's per-turn rule facts, beside the table state
     bool dropping_ = false;       // dropping the rest of an overlong frame up to its ")"
     bool heardFromPeer_ = false;  // the connection has brought at least one byte
     bool warnMeld_ = false;
     bool listening_ = false;
     std::string waitingCaption_;
-    bool roundSettled_ = false;
     bool ended_ = false;
     int depth_ = 0;
     bool draining_ = false;

@@ -32,7 +32,7 @@ void Game::CheckEndOfGame() {
     Guard("CheckEndOfGame", [&] {
         if (rules::RoundCanGoOn(st_)) return;
 
-        roundSettled_ = true;
+        st_.RoundSettled = kTrue;
         const rules::Melded melded = rules::MeldedPoints(st_);
         RoundSummary r;
         for (const Side side : {Side::Local, Side::Remote}) {
