@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "app/form1.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "app/rules_text.h"
 #include "bot/levels.h"
-#include "net/host_addresses.h"
+#include "socket/host_addresses.h"
 #include "parlino_config.h"
 
 namespace parlino::app {

@@ -5,7 +5,7 @@
 #include "app/first_show.h"
 #include "app/form1.h"
 #include "app/program_options.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 #include "parlino_config.h"
 
 int main(int argc, char* argv[]) {

@@ -5,7 +5,7 @@
 #include <QHostAddress>
 
 #include "app/form1.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 
 namespace parlino::app {
 

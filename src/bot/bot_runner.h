@@ -16,7 +16,7 @@
 #include "bot/strategy.h"
 #include "bot/trace.h"
 #include "game/game.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 #include "portmap/port_mapper.h"
 
 namespace parlino::bot {

@@ -12,7 +12,7 @@
 #include "game/cards.h"
 #include "game/rules.h"
 #include "game/seen_by.h"
-#include "net/link.h"
+#include "game/link.h"
 
 namespace parlino::bot {
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "game/link.h"
 #include "game/melds.h"
+#include "game/move.h"
 #include "game/random_source.h"
 #include "game/screen.h"
+#include "game/socket_events.h"
 #include "game/table_state.h"
 #include "game/texts.h"
-#include "net/link.h"
-#include "net/peer_check.h"
-#include "net/socket_events.h"
 
 namespace parlino {
 

@@ -17,7 +17,7 @@
 #include "app/computer_opponent.h"
 #include "app/move_words.h"
 #include "app/rules_text.h"
-#include "net/host_addresses.h"
+#include "socket/host_addresses.h"
 #include "window_fixture.h"
 
 namespace parlino::testing {

@@ -11,7 +11,7 @@
 #include <iostream>
 
 #include "app/form1.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 #include "portmap/port_mapper.h"
 
 int main(int argc, char** argv) {

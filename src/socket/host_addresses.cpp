@@ -1,4 +1,4 @@
-#include "net/host_addresses.h"
+#include "socket/host_addresses.h"
 
 #include <QNetworkInterface>
 #include <algorithm>
