@@ -20,8 +20,8 @@
 
 #include "app/rules_text.h"
 #include "bot/levels.h"
-#include "socket/host_addresses.h"
 #include "parlino_config.h"
+#include "socket/host_addresses.h"
 
 namespace parlino::app {
 

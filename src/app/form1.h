@@ -174,6 +174,7 @@ private:
     void OpenRouterPort();
     void CheckConnecting();
     void PlaceMarks();
+    TableState Seen() const;
 
     Link& link_;
     Form1Options options_;

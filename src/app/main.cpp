@@ -5,8 +5,8 @@
 #include "app/first_show.h"
 #include "app/form1.h"
 #include "app/program_options.h"
-#include "socket/socket.h"
 #include "parlino_config.h"
+#include "socket/socket.h"
 
 int main(int argc, char* argv[]) {
     if (const auto code = parlino::app::AnswerCommandLine(argc, argv)) return *code;

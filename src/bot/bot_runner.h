@@ -16,8 +16,8 @@
 #include "bot/strategy.h"
 #include "bot/trace.h"
 #include "game/game.h"
-#include "socket/socket.h"
 #include "portmap/port_mapper.h"
+#include "socket/socket.h"
 
 namespace parlino::bot {
 

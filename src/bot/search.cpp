@@ -10,9 +10,9 @@
 #include "bot/bot_screen.h"
 #include "bot/strategy.h"
 #include "game/cards.h"
+#include "game/link.h"
 #include "game/rules.h"
 #include "game/seen_by.h"
-#include "game/link.h"
 
 namespace parlino::bot {
 

@@ -27,9 +27,18 @@ PlayerView PlayerView::Of(const Game& g, CardSet discardedSeen) {
         if (!IsCardCode(tag)) tag = 0;
     }
     v.settled = g.RoundSettled();
-    // The opponent's known cards come first in its hand as the view holds it.
-    for (int i = 0; i < v.st.RemoteCount && v.st.RemoteHand[i] != 0; ++i)
-        v.theirKnown.push_back(v.st.RemoteHand[i]);
+    // The opponent's known cards, each once in code order, first in its hand as the bot holds
+    // it, the unknown ones after them.
+    const int remote = std::clamp<int>(v.st.RemoteCount, 0, static_cast<int>(CardArray::size()));
+    for (int i = 0; i < remote; ++i) {
+        const Integer c = v.st.RemoteHand[i];
+        if (c != 0 && std::find(v.theirKnown.begin(), v.theirKnown.end(), c) == v.theirKnown.end())
+            v.theirKnown.push_back(c);
+    }
+    std::sort(v.theirKnown.begin(), v.theirKnown.end());
+    v.st.RemoteHand.Fill(0);
+    for (int i = 0; i < remote && i < static_cast<int>(v.theirKnown.size()); ++i)
+        v.st.RemoteHand[i] = v.theirKnown[static_cast<std::size_t>(i)];
     v.discarded = discardedSeen;
     for (int i = 0; i < v.st.UpPileCount; ++i) v.discarded |= BitOf(v.st.UpPile[i]);
     return v;

@@ -55,19 +55,13 @@ TableState SeenBy(const TableState& real, Side seat) {
     TableState st = FromSeat(real, seat);
     st.RecvBuffer.clear();
     st.Stack.Fill(0);
-    // The cards the seat saw the other take and that it still holds, each once, in code order.
-    std::vector<Integer> known;
-    for (int i = 0; i < st.KnownCount; ++i) {
-        const Integer c = st.KnownCards[i];
-        if (IsCardCode(c) && FindInHand(st, Side::Remote, c) >= 0 &&
-            std::find(known.begin(), known.end(), c) == known.end())
-            known.push_back(c);
-    }
-    std::sort(known.begin(), known.end());
-    st.RemoteHand.Fill(0);
+    // The other hand: the cards the seat saw it take stay where they are, the rest unknown.
     const int remote = std::clamp<int>(st.RemoteCount, 0, static_cast<int>(CardArray::size()));
-    for (int i = 0; i < remote && i < static_cast<int>(known.size()); ++i)
-        st.RemoteHand[i] = known[static_cast<std::size_t>(i)];
+    for (int i = 0; i < remote; ++i) {
+        const Integer c = st.RemoteHand[i];
+        if (!IsCardCode(c) || !IsKnown(st, c)) st.RemoteHand[i] = 0;
+    }
+    for (int i = remote; i < static_cast<int>(CardArray::size()); ++i) st.RemoteHand[i] = 0;
     EraseStrangers(st.LocalHand);
     EraseStrangers(st.UpPile);
     EraseStrangers(st.KnownCards);

@@ -15,8 +15,8 @@ TableState FromSeat(const TableState& st, Side seat);
 MeldTable FromSeat(const MeldTable& table, Side seat);
 
 // What the seat sees: the table from its chair with the stack unknown and the other hand
-// unknown but for the cards the seat saw it take that it still holds (those first); every
-// count is kept, and a code that is no card's (a peer may send one) is unknown as well.
+// unknown but for the cards the seat saw it take (those stay in their places); every count is
+// kept, and a code that is no card's (a peer may send one) is unknown as well.
 TableState SeenBy(const TableState& st, Side seat);
 
 }  // namespace parlino::rules

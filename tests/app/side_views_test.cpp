@@ -146,6 +146,9 @@ TEST_F(SideViews, TheOpponentsLastTurnIsLoggedAndMarkedUntilItsNextTurn) {
     st.RemoteHand[0] = 5;
     st.RemoteHand[1] = kSevenHearts;
     st.RemoteHand[2] = kEightClubs;
+    // Taken from the up pile, so this player has seen them.
+    Push(st.KnownCards, st.KnownCount, kSevenHearts);
+    Push(st.KnownCards, st.KnownCount, kEightClubs);
     form.game().RefreshHands('B');
     form.OnMove({Kind::Take, Side::Remote, {kSevenHearts, kEightClubs}, 2});
     EXPECT_EQ(form.LatestLine(),

@@ -11,8 +11,8 @@
 #include <iostream>
 
 #include "app/form1.h"
-#include "socket/socket.h"
 #include "portmap/port_mapper.h"
+#include "socket/socket.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
