@@ -90,8 +90,8 @@ struct Result {
 };
 
 Result RoundResults(const TableState& st) {
-    return {rules::MeldedPoints(st, Side::Local) - rules::HandPoints(st, Side::Local),
-            rules::MeldedPoints(st, Side::Remote) - rules::HandPoints(st, Side::Remote)};
+    const RoundSummary r = rules::RoundResults(st);
+    return {r.local.result, r.remote.result};
 }
 
 // Plays `first` in the world, then the rest of the round with the default policy for both;

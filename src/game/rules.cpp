@@ -218,6 +218,18 @@ int HandPoints(const TableState& st, Side side) {
     return sum;
 }
 
+RoundSummary RoundResults(const TableState& st) {
+    const Melded melded = MeldedPoints(st);
+    RoundSummary r;
+    for (const Side side : {Side::Local, Side::Remote}) {
+        RoundFigures& f = side == Side::Local ? r.local : r.remote;
+        f.melded = side == Side::Local ? melded.local : melded.remote;
+        f.inHand = HandPoints(st, side);
+        f.result = f.melded - f.inHand;
+    }
+    return r;
+}
+
 bool GameIsOver(const TableState& st) {
     return (st.LocalScore >= kTargetScore || st.RemoteScore >= kTargetScore) &&
            st.LocalScore != st.RemoteScore;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/melds.h"
+#include "game/outcomes.h"
 #include "game/side.h"
 #include "game/table_state.h"
 
@@ -121,6 +122,9 @@ struct Melded {
 Melded MeldedPoints(const TableState& st);
 int MeldedPoints(const TableState& st, Side side);
 int HandPoints(const TableState& st, Side side);
+// The round's figures for each seat as the table stands: what it melded, what it holds, and
+// the result; the totals are left to the caller that adds the results to them.
+RoundSummary RoundResults(const TableState& st);
 // A game is over when a total reached the target and the totals differ.
 bool GameIsOver(const TableState& st);
 
