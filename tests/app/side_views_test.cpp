@@ -34,7 +34,7 @@ constexpr Integer kSevenDiamonds = 20, kEightDiamonds = 21, kNineDiamonds = 22, 
 TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
     struct Case {
         MoveEvent move;
-        std::vector<Integer> column;
+        const std::vector<Integer>* column;  // the meld column after the move; none before
         Side owner;
         const char* words;
     };
@@ -72,20 +72,21 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
          Side::Remote,
          "Opponent melded Seven of Spades, Seven of Diamonds and Seven of Clubs (15 points)."},
         {{Kind::LayOff, Side::Remote, {kEightDiamonds}, -1, 0, 5},
-         diamondRun,
+         &diamondRun,
          Side::Local,
          "Opponent laid off the Eight of Diamonds on your diamond run (5 points)."},
         {{Kind::LayOff, Side::Remote, {kSevenHearts}, -1, 1, 5},
-         sevens,
+         &sevens,
          Side::Remote,
          "Opponent laid off the Seven of Hearts on their own set of Sevens (5 points)."},
         {{Kind::LayOff, Side::Local, {kSevenHearts}, -1, 1, 5},
-         sevens,
+         &sevens,
          Side::Remote,
          "You laid off the Seven of Hearts on your opponent's set of Sevens (5 points)."},
     };
+    const std::vector<Integer> none;
     for (const Case& c : cases) {
-        EXPECT_EQ(app::MoveWords(c.move, c.column, c.owner), c.words);
+        EXPECT_EQ(app::MoveWords(c.move, c.column ? *c.column : none, c.owner), c.words);
     }
 }
 
