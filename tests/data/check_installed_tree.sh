@@ -45,6 +45,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The file is there before the bot starts: its redirection happens in the background.
+: >"$work/server"
 timeout 300 "$bindir/parlino-bot" --serve --bind 127.0.0.1 --port 0 --games 1 --think-ms 0 \
     --seed 15 >"$work/server" 2>&1 &
 server=$!
