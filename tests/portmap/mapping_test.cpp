@@ -148,7 +148,7 @@ TEST(PortMapping, OpensReusesOrRefusesAsTheRouterStands) {
     }
 }
 
-TEST(PortMapping, RenewalThatFailsLosesTheMapping) {
+TEST(PortMapping, RenewalThatFailsIsLostAndTriedAgain) {
     FakeRouter router;
     Held held;
     ASSERT_EQ(Open(router, kPort, 600, held).status, Status::Mapped);
@@ -157,10 +157,12 @@ TEST(PortMapping, RenewalThatFailsLosesTheMapping) {
     const Outcome lost = Renew(router, held);
     EXPECT_EQ(lost.status, Status::Lost);
     EXPECT_EQ(lost.Text(),
-              "Not reachable from the internet: the router dropped the mapping of port 8895 "
+              "No longer reachable from the internet: the router dropped the mapping of port 8895 "
               "(error 501: Action Failed)");
-    EXPECT_FALSE(held.active);
-    EXPECT_EQ(router.addedLeases.size(), 3u);
+    // Still held: the next try adds it again, with the lease first asked for.
+    EXPECT_TRUE(held.active);
+    EXPECT_EQ(Renew(router, held).status, Status::Mapped);
+    EXPECT_EQ(router.addedLeases, (std::vector<int>{600, 600, 600, 600}));
 }
 
 TEST(PortMapping, OnlyRoutableAddressesArePublic) {
