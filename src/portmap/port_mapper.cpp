@@ -43,11 +43,6 @@ struct PortMapper::Shared {
     }
 };
 
-namespace {
-
-// The wait before the next renewal: half the lease granted, but never closer than the floor
-// (a router granting a second must not be asked every second), and at most the check period
-// where the router can tell whether the mapping is still there.
 milliseconds RenewalPeriod(const Held& held, const Settings& s, bool lists) {
     milliseconds period = std::chrono::hours(24);  // nothing to renew: only checks
     if (held.ours && held.leaseSeconds > 0) {
@@ -59,6 +54,8 @@ milliseconds RenewalPeriod(const Held& held, const Settings& s, bool lists) {
     if (lists) period = std::min(period, milliseconds(s.checkMs));
     return period;
 }
+
+namespace {
 
 std::optional<int> OpenPinhole(Gateway& gateway, int port, const Settings& s, Outcome& o) {
     const std::optional<std::string> address = GlobalIpv6Address();

@@ -6,6 +6,7 @@
 // Outcomes arrive through a callback on the worker thread; a Qt front end queues them.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,12 @@ struct Settings {
 
 using Report = std::function<void(const Outcome&)>;
 using Discovery = std::function<std::unique_ptr<Gateway>(const Settings&)>;
+
+struct Held;
+// The wait before the next renewal of a mapping: half the lease granted, but never closer than
+// the floor of the settings (a router granting a second must not be asked every second), and
+// at most the check period where the router can tell whether the mapping is still there.
+std::chrono::milliseconds RenewalPeriod(const Held& held, const Settings& settings, bool lists);
 
 // UPnP first, then NAT-PMP, as the settings allow, at the default gateway only; none when no
 // router answered or the machine has no default gateway.

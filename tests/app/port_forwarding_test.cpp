@@ -129,6 +129,23 @@ TEST_F(PortForwardingTest, SwitchedOffItAsksNoRouterAndStaysOffNextRun) {
     EXPECT_EQ(shown.changes, 0);
 }
 
+// Switched on while already hosting, the router is asked at once, not at the next hosting.
+TEST_F(PortForwardingTest, SwitchedOnWhileHostingItMapsAtOnce) {
+    {
+        app::Form1 form(link, Options());
+        form.findChild<QAction*>("mnuOpenPort")->trigger();
+    }
+    app::Form1 form(link, Options());
+    ShownLine shown(form);
+    form.findChild<QAction*>("mnuServer")->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(log->Read(&RouterLog::discoveries), 0);
+    form.findChild<QAction*>("mnuOpenPort")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return shown.line.startsWith("Reachable"); }));
+    EXPECT_EQ(shown.line, "Reachable from the internet at 81.2.69.160:8895");
+    EXPECT_EQ(log->Read(&RouterLog::added), std::vector<int>{kGamePort});
+}
+
 // A router's refusal is a line beside the game, never a box.
 TEST_F(PortForwardingTest, AnotherMachinesPortIsReportedNotTaken) {
     existing = portmap::Existing{"192.168.1.7", kGamePort, "Parlino"};

@@ -297,6 +297,23 @@ wait "$window_pid" 2>/dev/null
 for _ in $(seq 50); do not_mapped 8895 && break; sleep 0.2; done
 check "the window closed, its mapping is removed" not_mapped 8895
 
+# --- SIGTERM to the window: it quits as File > Quit does, without the question -------------
+held window2 ip netns exec "$lan" env QT_QPA_PLATFORM=offscreen "$window" "$work/window2.png" \
+    "$work/window2.ini"
+window_pid=$held_pid
+line=$(first_line "$work/window2.out" "[Rr]eachable from the internet")
+check "the second window is reachable ($line)" is_mapped 8895
+start=$(date +%s%N)
+kill -TERM "$window_pid"
+for _ in $(seq 200); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; done
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+echo "     the window ended $elapsed_ms ms after SIGTERM"
+check "SIGTERM ends the window (${elapsed_ms} ms)" bash -c "! kill -0 $window_pid 2>/dev/null"
+kill -9 "$window_pid" 2>/dev/null
+wait "$window_pid" 2>/dev/null
+release
+check "SIGTERM to the window removes its mapping" not_mapped 8895
+
 # --- a port nobody mapped stays closed, even with a program listening behind it -------------
 ip netns exec "$lan" timeout 30 "$bot" --serve --port 9100 --no-port-mapping --think-ms 0 \
     >"$work/closed.out" 2>&1 &
