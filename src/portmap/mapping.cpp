@@ -9,6 +9,7 @@ namespace parlino::portmap {
 namespace {
 
 std::string Describe(const Reply& r) {
+    if (r.code < 0) return r.text;  // no code of the router's: what went wrong, in words
     if (r.text.empty()) return "error " + std::to_string(r.code);
     return "error " + std::to_string(r.code) + ": " + r.text;
 }

@@ -23,6 +23,7 @@ struct PortMapper::Shared {
     bool stop = false;
     bool reportRemoval = false;
     bool done = false;
+    bool asking = false;  // past the discovery: a mapping may exist that the end must remove
     std::optional<Outcome> closed;
 
     std::mutex reportMutex;  // held while reporting, so clearing the report waits for that
@@ -47,8 +48,8 @@ milliseconds RenewalPeriod(const Held& held, const Settings& s, bool lists) {
     milliseconds period = std::chrono::hours(24);  // nothing to renew: only checks
     if (held.ours && held.leaseSeconds > 0) {
         const milliseconds floor =
-            std::min(milliseconds(s.minRenewalMs), milliseconds(held.askedSeconds * 500));
-        period = std::max(milliseconds(held.leaseSeconds * 500), floor);
+            std::min(milliseconds(s.minRenewalMs), milliseconds(held.askedSeconds * 500LL));
+        period = std::max(milliseconds(held.leaseSeconds * 500LL), floor);
         period = std::max(period, milliseconds(1000));
     }
     if (lists) period = std::min(period, milliseconds(s.checkMs));
@@ -74,7 +75,11 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
         shared->Tell(none);
         return;
     }
-    if (shared->Stopped()) return;
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->stop) return;
+        shared->asking = true;
+    }
     Held held;
     gateway->Limit(After(milliseconds(s.exchangeMs)));
     Outcome outcome = Open(*gateway, port, s.leaseSeconds, held);
@@ -164,8 +169,10 @@ std::optional<Outcome> PortMapper::Stop() {
         std::unique_lock lock(shared->mutex);
         shared->stop = true;
         shared->wake.notify_all();
+        // Still discovering, the worker has asked the router for nothing yet: it will see the
+        // stop and ask nothing, so there is no removal to wait for.
         shared->wake.wait_for(lock, milliseconds(settings_.removalMs + 200),
-                              [&] { return shared->done; });
+                              [&] { return shared->done || !shared->asking; });
         closed.swap(shared->closed);
     }
     std::lock_guard lock(shared->reportMutex);
