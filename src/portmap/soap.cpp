@@ -58,19 +58,24 @@ bool NameChar(char c) {
     return c != '>' && c != ' ' && c != '/' && c != '\t' && c != '\r' && c != '\n';
 }
 
+// The element name from `start` on, without its namespace prefix; `end` is set past it.
+std::string_view TagName(std::string_view xml, std::size_t start, std::size_t& end) {
+    end = start;
+    while (end < xml.size() && NameChar(xml[end])) ++end;
+    std::string_view tag = xml.substr(start, end - start);
+    const std::size_t colon = tag.find(':');
+    if (colon != std::string_view::npos) tag.remove_prefix(colon + 1);
+    return tag;
+}
+
 // The position just past the opening tag <name ...> or <prefix:name ...> from `from` on, and
 // where that tag starts; npos when there is none.
 std::pair<std::size_t, std::size_t> FindOpening(std::string_view xml, std::string_view name,
                                                 std::size_t from) {
     for (std::size_t at = xml.find('<', from); at != std::string_view::npos;
          at = xml.find('<', at + 1)) {
-        std::size_t start = at + 1;
-        std::size_t end = start;
-        while (end < xml.size() && NameChar(xml[end])) ++end;
-        std::string_view tag = xml.substr(start, end - start);
-        const std::size_t colon = tag.find(':');
-        if (colon != std::string_view::npos) tag.remove_prefix(colon + 1);
-        if (tag != name) continue;
+        std::size_t end = 0;
+        if (TagName(xml, at + 1, end) != name) continue;
         const std::size_t close = xml.find('>', end);
         if (close == std::string_view::npos) return {std::string_view::npos, 0};
         if (xml[close - 1] == '/') continue;  // an empty element holds nothing to read
@@ -83,13 +88,8 @@ std::pair<std::size_t, std::size_t> FindOpening(std::string_view xml, std::strin
 std::string_view Content(std::string_view xml, std::string_view name, std::size_t from) {
     for (std::size_t at = xml.find("</", from); at != std::string_view::npos;
          at = xml.find("</", at + 2)) {
-        std::size_t start = at + 2;
-        std::size_t end = start;
-        while (end < xml.size() && NameChar(xml[end])) ++end;
-        std::string_view tag = xml.substr(start, end - start);
-        const std::size_t colon = tag.find(':');
-        if (colon != std::string_view::npos) tag.remove_prefix(colon + 1);
-        if (tag == name) return xml.substr(from, at - from);
+        std::size_t end = 0;
+        if (TagName(xml, at + 2, end) == name) return xml.substr(from, at - from);
     }
     return {};
 }

@@ -22,21 +22,9 @@ bot=$1
 probe=$2
 window=$3
 
-skip_or_fail() {
-    if [ "${PARLINO_NO_NETNS:-}" = 1 ]; then
-        echo "SKIPPED (PARLINO_NO_NETNS=1): $1"
-        exit 77
-    fi
-    echo "FAIL: $1 (set PARLINO_NO_NETNS=1 on a machine that cannot run this test)"
-    exit 1
-}
-
-[ "$(id -u)" -eq 0 ] || skip_or_fail "needs root to build network namespaces"
-for tool in ip nft miniupnpd upnpc timeout $([ "${PARLINO_WINDOW_XVFB:-}" = 1 ] && echo xvfb-run); do
-    command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
-        skip_or_fail "needs $tool (scripts/setup installs it)"
-done
-PATH=$PATH:/usr/sbin
+# shellcheck source=netns_common.sh
+. "$(dirname "$0")/netns_common.sh" ip nft miniupnpd upnpc timeout \
+    $([ "${PARLINO_WINDOW_XVFB:-}" = 1 ] && echo xvfb-run)
 
 tag=pl$$
 wan=$tag-wan
@@ -58,17 +46,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-
-failures=0
-check() {  # check NAME COMMAND...: one line per check, the test fails when any fails
-    if "${@:2}"; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1"
-        failures=$((failures + 1))
-    fi
-}
-in_ns() { ip netns exec "$@"; }
 
 ip netns add "$wan" && ip netns add "$router" && ip netns add "$lan" && ip netns add "$lan2" &&
     ip netns add "$alone" || skip_or_fail "cannot create network namespaces"

@@ -21,20 +21,8 @@ bot=$1
 probe=$2
 fake=$(dirname "$0")/hostile_router.py
 
-skip_or_fail() {
-    if [ "${PARLINO_NO_NETNS:-}" = 1 ]; then
-        echo "SKIPPED (PARLINO_NO_NETNS=1): $1"
-        exit 77
-    fi
-    echo "FAIL: $1 (set PARLINO_NO_NETNS=1 on a machine that cannot run this test)"
-    exit 1
-}
-
-[ "$(id -u)" -eq 0 ] || skip_or_fail "needs root to build network namespaces"
-for tool in ip python3 timeout; do
-    command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || skip_or_fail "needs $tool"
-done
-PATH=$PATH:/usr/sbin
+# shellcheck source=netns_common.sh
+. "$(dirname "$0")/netns_common.sh" ip python3 timeout
 
 tag=plh$$
 router=$tag-router
@@ -53,16 +41,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-failures=0
-check() {  # check NAME COMMAND...: one line per check, the test fails when any fails
-    if "${@:2}"; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1"
-        failures=$((failures + 1))
-    fi
-}
-in_ns() { ip netns exec "$@"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 ip netns add "$router" && ip netns add "$lan" && ip netns add "$other" ||
