@@ -59,7 +59,8 @@ milliseconds RenewalPeriod(const Held& held, const Settings& s, bool lists) {
 namespace {
 
 std::optional<int> OpenPinhole(Gateway& gateway, int port, const Settings& s, Outcome& o) {
-    const std::optional<std::string> address = GlobalIpv6Address();
+    const std::optional<std::string> address =
+        s.ipv6Address ? s.ipv6Address() : std::optional<std::string>();
     if (!address) return std::nullopt;
     const std::optional<int> id = gateway.OpenPinhole(*address, port, s.leaseSeconds);
     if (id) o.pinholeAddress = *address;

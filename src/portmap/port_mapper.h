@@ -14,6 +14,7 @@
 
 #include "portmap/gateway.h"
 #include "portmap/outcome.h"
+#include "portmap/trust.h"
 
 namespace parlino::portmap {
 
@@ -37,6 +38,8 @@ struct Settings {
     int checkMs = 60000;
     // After a failed renewal: the waits before the next tries, then one renewal period each.
     std::vector<int> retryMs = {5000, 10000, 30000};
+    // This machine's global IPv6 address, for a pinhole; none: no pinhole is asked for.
+    std::function<std::optional<std::string>()> ipv6Address = GlobalIpv6Address;
 };
 
 using Report = std::function<void(const Outcome&)>;

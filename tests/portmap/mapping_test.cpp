@@ -408,5 +408,58 @@ TEST(PortMapper, AStuckRemovalDoesNotHoldStop) {
     EXPECT_EQ(reports.seen.size(), 1u);  // nothing reported after Stop
 }
 
+// Where the router opens IPv6 pinholes, the line offers the global IPv6 address too, and the
+// pinhole is renewed and removed with the mapping.
+TEST(PortMapper, AnIpv6PinholeIsOpenedRenewedAndRemoved) {
+    struct Log {
+        std::mutex mutex;
+        std::vector<std::string> calls;
+    };
+    struct PinholeRouter : FakeRouter {
+        std::shared_ptr<Log> log;
+        void Note(const std::string& call) {
+            std::lock_guard lock(log->mutex);
+            log->calls.push_back(call);
+        }
+        std::optional<int> OpenPinhole(const std::string& address, int port, int) override {
+            Note("open " + address + " " + std::to_string(port));
+            return 7;
+        }
+        bool RenewPinhole(int id, int) override {
+            Note("renew " + std::to_string(id));
+            return true;
+        }
+        void ClosePinhole(int id) override { Note("close " + std::to_string(id)); }
+    };
+    auto log = std::make_shared<Log>();
+    Settings s;
+    s.leaseSeconds = 2;  // renewed each second
+    s.ipv6Address = [] { return std::optional<std::string>("2001:db8::5"); };
+    PortMapper mapper(s, [log](const Settings&) {
+        auto r = std::make_unique<PinholeRouter>();
+        r->log = log;
+        return std::unique_ptr<Gateway>(std::move(r));
+    });
+    Reports reports;
+    mapper.Start(kPort, reports.Sink());
+    ASSERT_TRUE(reports.WaitFor(1));
+    EXPECT_EQ(reports.seen[0].Text(),
+              "Reachable from the internet at 81.2.69.160:8895 and [2001:db8::5]:8895");
+    for (int i = 0; i < 6000; ++i) {  // a hang guard of 60 s for the first renewal
+        {
+            std::lock_guard lock(log->mutex);
+            if (log->calls.size() >= 2) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::optional<Outcome> removed = mapper.Stop();
+    ASSERT_TRUE(removed.has_value());
+    std::lock_guard lock(log->mutex);
+    ASSERT_GE(log->calls.size(), 3u);
+    EXPECT_EQ(log->calls.front(), "open 2001:db8::5 8895");
+    EXPECT_EQ(log->calls[1], "renew 7");
+    EXPECT_EQ(log->calls.back(), "close 7");
+}
+
 }  // namespace
 }  // namespace parlino::portmap
