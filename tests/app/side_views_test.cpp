@@ -107,16 +107,18 @@ TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
               "This session: 3 rounds (won 1, lost 1, tied 1), 1 game (won 0, lost 1).");
 }
 
-TEST(HostAddresses, EveryAddressButLoopbackOnceIPv4FirstWithItsPort) {
+TEST(HostAddresses, EveryAddressButLoopbackAndLinkLocalOnceIPv4FirstWithItsPort) {
     const QList<QHostAddress> found = SortedHostAddresses(
         {QHostAddress("fe80::1%lo"), QHostAddress("127.0.0.1"), QHostAddress("2001:db8::5"),
          QHostAddress("::1"), QHostAddress("192.168.1.5"), QHostAddress("10.0.0.2"),
          QHostAddress("192.168.1.5")});
     QStringList shown;
     for (const QHostAddress& a : found) shown << WithPort(a, 8895);
-    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895",
-                                  "[fe80::1%lo]:8895"}));
-    for (const QHostAddress& a : HostAddresses()) EXPECT_FALSE(a.isLoopback());
+    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895"}));
+    for (const QHostAddress& a : HostAddresses()) {
+        EXPECT_FALSE(a.isLoopback());
+        EXPECT_FALSE(a.protocol() == QAbstractSocket::IPv6Protocol && a.isLinkLocal());
+    }
 }
 
 class SideViews : public ::testing::Test {
