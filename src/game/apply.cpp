@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one effect of every move, for either seat: the local commands, the received messages
 // and the computer opponent's playouts all change the table through here.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card facts, written once: card codes (suits, values), what is a card code, the places
 // of a run (the Ace low below the Two or high above the King), and the sizes of melds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing the moves a seat may make: the candidates come from the seat's hand and the table,
 // and the oracle keeps those it allows, so the list and the judge can never disagree.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A move at the table as a value: what a seat does on its turn (or the dealer at the start
 // of a round). The local commands, the received messages and the computer opponent all make
 // these, and the rules judge and apply them (game/oracle.h).

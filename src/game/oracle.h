@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one judge and the one effect of every move: where the round stands (the phase), whether
 // a seat may make a move there and why not, every move it may make, and what a move does to
 // the table. The local commands, the received-body check and the computer opponent all ask

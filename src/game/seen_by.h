@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table from one chair, in the same state type the game keeps: the seat asked about
 // becomes the local seat. What that seat may see of the other hand and the stack is then the
 // same type with unknown cards (0), so a view of the table needs no shape of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At every position of the recorded games, the three paths that make a move agree with the
 // oracle: the mover's local command sends a body exactly for the moves the oracle allows, the
 // other core's received-body check passes exactly those bodies, and the bot's move lists are

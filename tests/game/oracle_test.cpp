@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oracle as one table: small positions, every move kind, and the verdict with its reason;
 // each case is asked from the seat it names and again with the chairs exchanged, so both
 // seats are judged by the same rule. The listing of legal moves agrees with the verdicts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table from one chair: the same state type, with what that chair may not see unknown.
 #include "game/seen_by.h"
 

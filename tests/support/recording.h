@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorded games (tests/net/recorded): their lines read back, and each side's recorded
 // moves made again as its own clicks.
 #pragma once
