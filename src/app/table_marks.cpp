@@ -26,7 +26,9 @@ QRegion InView(const CardImage* image) {
             continue;
         }
         const auto* card = qobject_cast<const CardImage*>(o);
-        if (above && card && !card->isHidden() && card->geometry().intersects(own)) {
+        // A blank slot (the rest of a meld column) is shown but covers nothing.
+        if (above && card && !card->isHidden() && card->TagValue() != 0 &&
+            card->geometry().intersects(own)) {
             region -= QRegion(card->geometry());
         }
     }
@@ -42,14 +44,19 @@ CardMark::CardMark(QWidget* parent) : QWidget(parent) {
 }
 
 void CardMark::paintEvent(QPaintEvent*) {
+    // The mask is the ring; everything inside it is the mark's colour.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = std::max(2.0, width() / 16.0);
-    QColor fill = kMarkColour;
-    fill.setAlpha(30);
-    p.setBrush(fill);
-    p.setPen(QPen(kMarkColour, pen));
-    p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 4, 4);
+    p.fillRect(rect(), kMarkColour);
+}
+
+int MarkWidth(const CardImage& image) {
+    return std::max(2, (image.width() + 12) / 24);
+}
+
+QRegion MarkRing(const QRegion& inView, int width) {
+    QRegion grown;
+    for (const QRect& r : inView) grown += r.adjusted(-width, -width, width, width);
+    return grown - inView;
 }
 
 void TableMarks::Clear() {
@@ -86,8 +93,12 @@ CardMark* TableMarks::NextMark(QWidget* frame) {
 void TableMarks::Mark(const CardImage* image) {
     if (!image || image->isHidden()) return;
     CardMark* mark = NextMark(image->parentWidget());
-    mark->setGeometry(image->geometry());
-    mark->setMask(InView(image));
+    // The ring lies around the part of the card in view, outside its face: every pixel of
+    // the card itself (its corner index above all) stays as it is.
+    const int width = MarkWidth(*image);
+    const QRect own = image->geometry();
+    mark->setGeometry(own.adjusted(-width, -width, width, width));
+    mark->setMask(MarkRing(InView(image), width).translated(width, width));
     mark->show();
     mark->raise();
     marked_.push_back(image);
@@ -155,6 +166,12 @@ void TableMarks::Place(const display::TableView& view, const TableState& st,
     }
     for (std::size_t k = static_cast<std::size_t>(columns); k < stripePool_.size(); ++k) {
         if (!stripePool_[k].isNull()) stripePool_[k]->hide();
+    }
+    // A ring is never cut by a stripe beside it.
+    for (auto [frame, pool] : pool_.asKeyValueRange()) {
+        for (std::size_t k = 0; k < used_[frame] && k < pool.size(); ++k) {
+            if (!pool[k].isNull()) pool[k]->raise();
+        }
     }
 }
 

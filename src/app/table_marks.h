@@ -1,4 +1,4 @@
-// Marks drawn over the table: an amber frame on every card of the opponent's latest turn
+// Marks drawn over the table: an amber ring around every card of the opponent's latest turn
 // (the cards it took, laid down or laid off, and its discard) until its next turn begins,
 // and a stripe beside each meld column in the colour of the side that laid it. The marks
 // follow the cards, not the image slots, so a marked card that moves on loses its mark.
@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QMap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -21,7 +22,12 @@ inline const QColor kMarkColour{255, 193, 7};          // the opponent's last tu
 inline const QColor kOwnMeldColour{240, 240, 240};     // a column you laid
 inline const QColor kRemoteMeldColour{100, 181, 246};  // a column your opponent laid
 
-// One frame over one card image, clipped to the part of the card that is in view.
+// The width of the ring that marks a card, in pixels: a thin line at any card size.
+int MarkWidth(const display::CardImage& image);
+// A ring of the given width around a region (a card's part in view), outside it.
+QRegion MarkRing(const QRegion& inView, int width);
+
+// A ring around one card image, outside the part of the card that is in view.
 class CardMark : public QWidget {
     Q_OBJECT
 public:
