@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "app/dock_fit.h"
 #include "app/rules_text.h"
 #include "bot/levels.h"
 #include "net/host_addresses.h"
@@ -126,12 +127,14 @@ void Form1::BuildSideViews() {
     dockLog_ = new QDockWidget("Game Log", this);
     dockLog_->setObjectName("dockLog");
     dockLog_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea |
+                              Qt::BottomDockWidgetArea);
     // The panel itself is built after the first frame (or when something is logged first):
     // an empty log needs no widgets to show, and a placeholder keeps the dock's width.
     dockLog_->setWidget(new QWidget(dockLog_));
     addDockWidget(Qt::RightDockWidgetArea, dockLog_);
     resizeDocks({dockLog_}, {300}, Qt::Horizontal);
+    new DockFit(*this, *dockLog_, {kDesignWidth / kDesignHeight});
     mnuShowLog = dockLog_->toggleViewAction();
     mnuShowLog->setText("Show Game Log");
     mnuShowLog->setObjectName("mnuShowLog");
