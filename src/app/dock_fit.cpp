@@ -9,12 +9,15 @@
 
 namespace parlino::app {
 
-DockFit::DockFit(QMainWindow& window, QDockWidget& dock, DockFitSizes sizes)
-    : QObject(&window), window_(window), dock_(&dock), sizes_(sizes) {
+DockFit::DockFit(QMainWindow& window, QList<QDockWidget*> docks, DockFitSizes sizes)
+    : QObject(&window), window_(window), sizes_(sizes) {
     window.installEventFilter(this);
-    connect(&dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-        if (shown) Fit();
-    });
+    for (QDockWidget* dock : docks) {
+        docks_ << dock;
+        connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+            if (shown) Fit();
+        });
+    }
 }
 
 bool DockFit::eventFilter(QObject* watched, QEvent* event) {
@@ -23,7 +26,12 @@ bool DockFit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DockFit::Fit() {
-    if (fitting_ || !dock_ || dock_->isFloating() || dock_->isHidden()) return;
+    // The panels the player has open and not floated away from the window.
+    QList<QDockWidget*> docked;
+    for (const QPointer<QDockWidget>& d : docks_) {
+        if (d && !d->isFloating() && d->toggleViewAction()->isChecked()) docked << d;
+    }
+    if (fitting_ || docked.isEmpty()) return;
     fitting_ = true;
     const int menu = window_.menuBar()->isVisible() ? window_.menuBar()->height() : 0;
     const int status = window_.statusBar()->isVisible() ? window_.statusBar()->height() : 0;
@@ -33,16 +41,22 @@ void DockFit::Fit() {
     const int room = window_.width() - needed - 8;
     const bool below = room < sizes_.narrowest;
     const Qt::DockWidgetArea area = below ? Qt::BottomDockWidgetArea : Qt::RightDockWidgetArea;
-    if (window_.dockWidgetArea(dock_) != area) {
-        window_.removeDockWidget(dock_);
-        window_.addDockWidget(area, dock_);
-        dock_->show();
+    QDockWidget* first = docked.front();
+    if (window_.dockWidgetArea(first) != area) {
+        for (QDockWidget* d : docked) window_.removeDockWidget(d);
+        window_.addDockWidget(area, first);
+        first->show();
+        for (QDockWidget* d : docked.mid(1)) {
+            window_.tabifyDockWidget(first, d);
+            d->show();
+        }
+        first->raise();
     }
     below_ = below;
     if (below) {
-        window_.resizeDocks({dock_}, {sizes_.belowHeight}, Qt::Vertical);
+        window_.resizeDocks({first}, {sizes_.belowHeight}, Qt::Vertical);
     } else {
-        window_.resizeDocks({dock_}, {std::min(room, sizes_.sideWidth)}, Qt::Horizontal);
+        window_.resizeDocks({first}, {std::min(room, sizes_.sideWidth)}, Qt::Horizontal);
     }
     fitting_ = false;
 }

@@ -1,8 +1,9 @@
-// Keeps the table at the width its controls need: the side panel beside it narrows as the
-// window does, and below a width where even a narrow panel would squeeze the table it moves
-// under the table, coming back to the side when the window widens again.
+// Keeps the table at the width its controls need: the side panels beside it (tabbed on
+// the first) narrow as the window does, and below a width where even a narrow panel would
+// squeeze the table they move under it, coming back to the side when the window widens.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -21,7 +22,7 @@ struct DockFitSizes {
 class DockFit : public QObject {
     Q_OBJECT
 public:
-    DockFit(QMainWindow& window, QDockWidget& dock, DockFitSizes sizes);
+    DockFit(QMainWindow& window, QList<QDockWidget*> docks, DockFitSizes sizes);
 
     // Places the panel for the window's present size.
     void Fit();
@@ -32,7 +33,7 @@ protected:
 
 private:
     QMainWindow& window_;
-    QPointer<QDockWidget> dock_;
+    QList<QPointer<QDockWidget>> docks_;
     DockFitSizes sizes_;
     bool below_ = false;
     bool fitting_ = false;

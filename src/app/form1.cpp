@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/dock_fit.h"
 #include "app/rules_text.h"
 #include "bot/levels.h"
 #include "net/host_addresses.h"
@@ -134,7 +133,6 @@ void Form1::BuildSideViews() {
     dockLog_->setWidget(new QWidget(dockLog_));
     addDockWidget(Qt::RightDockWidgetArea, dockLog_);
     resizeDocks({dockLog_}, {300}, Qt::Horizontal);
-    new DockFit(*this, *dockLog_, {kDesignWidth / kDesignHeight});
     mnuShowLog = dockLog_->toggleViewAction();
     mnuShowLog->setText("Show Game Log");
     mnuShowLog->setObjectName("mnuShowLog");
@@ -153,6 +151,7 @@ void Form1::BuildSideViews() {
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
     connect(&connectingTimer_, &QTimer::timeout, this, [this] { CheckConnecting(); });
+    BuildExtras();
 }
 
 void Form1::Form_Load() {
@@ -281,6 +280,7 @@ void Form1::mnuComputer_Click() {
     if (!game_.Listening()) return;
     const int listening = options_.listeningPort ? options_.listeningPort() : 0;
     const ComputerOpponent::Settings settings = ComputerSettings();
+    computerLevel_ = settings.level;
     bool started = false;
     if (options_.startComputer) {
         started = options_.startComputer(listening, settings);

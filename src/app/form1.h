@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "app/computer_opponent.h"
+#include "app/deal_notice.h"
 #include "app/dialog.h"
 #include "app/game_log_panel.h"
 #include "app/move_words.h"
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
+#include "app/score_sheet.h"
 #include "app/table_marks.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
@@ -91,6 +93,7 @@ public:
     // The latest line of the log, as the status bar shows it.
     QString LatestLine() const;
     const SessionTally& Tally() const { return tally_; }
+    const ScoreSheet& Sheet() const { return *sheet_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -156,6 +159,13 @@ private:
     void BuildMenus();
     void BuildSideViews();
     void BuildOwnMenus();
+    // The score sheet, the statistics and the deal's log lines (form1_extras.cpp).
+    void BuildExtras();
+    QString Opponent() const;
+    void NoticeDeal();
+    void NoteRound(const RoundSummary& round);
+    void NoteGame(const GameResult& result);
+    void ShowStatistics();
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
@@ -238,6 +248,10 @@ private:
     bool unloading_ = false;
     bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
+    QDockWidget* dockSheet_ = nullptr;
+    ScoreSheet* sheet_ = nullptr;
+    DealNotice deals_;
+    QString computerLevel_;  // the level of the computer opponent; empty against a friend
 };
 
 }  // namespace parlino::app

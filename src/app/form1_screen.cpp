@@ -106,6 +106,7 @@ void Form1::ShowScores(const ScoreBoard& board) {
     lblLocalScore->setText(Q(board.LocalScore));
     lblRemoteScore->setText(Q(board.RemoteScore));
     lblFloat->setText(Q(board.Float));
+    NoticeDeal();
 }
 
 void Form1::ShowStatus(const StatusLine& status) {
@@ -197,6 +198,7 @@ void Form1::OnMove(const MoveEvent& move) {
 
 void Form1::OnRoundSettled(const RoundSummary& round) {
     tally_.Add(round);
+    NoteRound(round);
     Panel().ShowRound(round);
     Panel().ShowTally(Q(tally_.Words()));
     Log(Q(RoundWords(round)), GameLogPanel::Tone::Result);
@@ -205,6 +207,7 @@ void Form1::OnRoundSettled(const RoundSummary& round) {
 void Form1::OnGameOver(const GameResult& result) {
     portForwarding_->Close();
     tally_.Add(result);
+    NoteGame(result);
     Panel().ShowGame(result);
     Panel().ShowTally(Q(tally_.Words()));
     Log(Q(GameWords(result)), GameLogPanel::Tone::Result);

@@ -226,8 +226,12 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         const app::SessionTally& t = form.Tally();
         if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
             rounds = t.roundsWon + t.roundsLost + t.roundsTied;
-            EXPECT_TRUE(form.LatestLine().contains("round") || form.LatestLine().contains("game"))
-                << form.LatestLine().toStdString();
+            // The result is the latest line but for the next deal's own line.
+            QStringList told = form.LogPanel().Lines();
+            told.removeIf([](const QString& line) { return line.contains(" dealt: "); });
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_TRUE(told.back().contains("round") || told.back().contains("game"))
+                << told.back().toStdString();
         }
         if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
             form.game().Melds().ColumnCount() >= 2) {

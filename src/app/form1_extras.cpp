@@ -1,0 +1,96 @@
+// What the window adds for the player beside the design: the score sheet, the statistics
+// kept between runs, and the log's lines for the opponent joining and each deal.
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "app/dock_fit.h"
+#include "app/form1.h"
+#include "app/statistics.h"
+#include "net/chat_text.h"
+
+namespace parlino::app {
+
+namespace {
+const char* const kKeyShowSheet = "window/showScoreSheet";
+}  // namespace
+
+void Form1::BuildExtras() {
+    // Whatever is typed reaches the peer whole: the box takes no more than the peer shows.
+    txtSay->setMaxLength(static_cast<int>(kMaxPeerChatChars));
+
+    dockSheet_ = new QDockWidget("Score Sheet", this);
+    dockSheet_->setObjectName("dockSheet");
+    dockSheet_->setFeatures(dockLog_->features());
+    dockSheet_->setAllowedAreas(dockLog_->allowedAreas());
+    sheet_ = new ScoreSheet(dockSheet_);
+    dockSheet_->setWidget(sheet_);
+    addDockWidget(Qt::RightDockWidgetArea, dockSheet_);
+    tabifyDockWidget(dockLog_, dockSheet_);
+    dockLog_->raise();
+    QAction* showSheet = dockSheet_->toggleViewAction();
+    showSheet->setText("Show Score Sheet");
+    showSheet->setObjectName("mnuShowSheet");
+    mnuOptions->addAction(showSheet);
+    dockSheet_->setVisible(settings_->value(kKeyShowSheet, options_.showLog).toBool());
+    connect(showSheet, &QAction::triggered, this,
+            [this](bool shown) { settings_->setValue(kKeyShowSheet, shown); });
+    new DockFit(*this, {dockLog_, dockSheet_}, {kDesignWidth / kDesignHeight});
+
+    QAction* statistics = mnuHelp->addAction("Statistics");
+    statistics->setObjectName("mnuStatistics");
+    connect(statistics, &QAction::triggered, this, [this] { ShowStatistics(); });
+}
+
+QString Form1::Opponent() const {
+    return computerLevel_.isEmpty() ? kFriend : computerLevel_;
+}
+
+void Form1::NoticeDeal() {
+    for (const std::string& line : deals_.Seen(game_.State()))
+        Log(QString::fromStdString(line), {});
+}
+
+void Form1::NoteRound(const RoundSummary& round) {
+    sheet_->AddRound(round);
+    Record record = LoadRecord(*settings_, Opponent());
+    record.Add(round);
+    SaveRecord(*settings_, Opponent(), record);
+}
+
+void Form1::NoteGame(const GameResult& result) {
+    sheet_->EndGame(result);
+    deals_.GameOver();
+    Record record = LoadRecord(*settings_, Opponent());
+    record.Add(result);
+    SaveRecord(*settings_, Opponent(), record);
+}
+
+void Form1::ShowStatistics() {
+    auto* box = findChild<QDialog*>("Statistics");
+    if (!box) {
+        box = new QDialog(this);
+        box->setObjectName("Statistics");
+        box->setWindowTitle("Statistics");
+        auto* layout = new QVBoxLayout(box);
+        auto* text = new QLabel(box);
+        text->setObjectName("statisticsText");
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        layout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, box);
+        connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::hide);
+        layout->addWidget(buttons);
+        box->resize(520, 260);
+    }
+    box->findChild<QLabel*>("statisticsText")->setText(StatisticsWords(*settings_).join("\n\n"));
+    box->show();
+    box->raise();
+}
+
+}  // namespace parlino::app

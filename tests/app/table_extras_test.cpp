@@ -1,0 +1,123 @@
+// What the window adds for the player: the deal's log lines, the score sheet of this game and
+// the last one, the statistics kept between runs, and a chat box that takes no more than the
+// peer shows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+
+#include "app/deal_notice.h"
+#include "app/statistics.h"
+#include "net/chat_text.h"
+#include "window_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+TableState Dealt(const std::string& role, Integer deals, bool myTurn) {
+    TableState st;
+    st.Role = role;
+    st.GamesPlayed = deals;
+    st.LocalCount = 7;
+    st.RemoteCount = 7;
+    st.MyTurn = myTurn ? kTrue : kFalse;
+    return st;
+}
+
+TEST(DealNotice, TheJoinAndEveryDealAreToldOnceWithTheRoundOfTheGame) {
+    struct Step {
+        TableState st;
+        bool gameOverBefore;
+        std::vector<std::string> lines;
+    };
+    TableState waiting;
+    waiting.Role = kServer;
+    const Step steps[] = {
+        {waiting, false, {}},
+        {Dealt(kServer, 1, false),
+         false,
+         {"Your opponent joined.", "Round 1 dealt: your opponent starts."}},
+        {Dealt(kServer, 1, true), false, {}},  // the same deal, later in the round
+        {Dealt(kServer, 2, true), false, {"Round 2 dealt: you start."}},
+        {Dealt(kServer, 3, false), true, {"Round 1 dealt: your opponent starts."}},
+    };
+    app::DealNotice notice;
+    for (const Step& s : steps) {
+        if (s.gameOverBefore) notice.GameOver();
+        EXPECT_EQ(notice.Seen(s.st), s.lines) << s.st.GamesPlayed;
+    }
+    // The client made the connection itself and has said so already.
+    app::DealNotice client;
+    EXPECT_EQ(client.Seen(Dealt(kClient, 1, true)),
+              std::vector<std::string>{"Round 1 dealt: you start."});
+}
+
+TEST(Statistics, RoundsGamesTheBestRoundAndStreaksAddUp) {
+    app::Record r;
+    r.Add(RoundSummary{{40, 5, 35, 35}, {10, 20, -10, -10}});
+    r.Add(RoundSummary{{0, 30, -30, 5}, {50, 0, 50, 40}});
+    r.Add(RoundSummary{{0, 0, 0, 5}, {0, 0, 0, 40}});
+    r.Add(GameResult{true, 510, 300});
+    r.Add(GameResult{true, 505, 200});
+    r.Add(GameResult{false, 100, 500});
+    EXPECT_EQ(r, (app::Record{2, 1, 1, 1, 1, 35, -1, 2}));
+    r.Add(GameResult{false, 100, 500});
+    EXPECT_EQ(r.streak, -2);
+    r.Add(GameResult{true, 505, 100});
+    EXPECT_EQ(r.streak, 1);
+    EXPECT_EQ(r.longestStreak, 2);
+}
+
+class Extras : public ::testing::Test {
+protected:
+    FakeLink link;
+    Boxes boxes;
+    app::Form1Options options = TestOptions(boxes);
+    std::unique_ptr<app::Form1> form = std::make_unique<app::Form1>(link, options);
+};
+
+TEST_F(Extras, TheScoreSheetKeepsThisGameAndTheLastOne) {
+    form->OnRoundSettled({{35, 25, 10, 10}, {60, 0, 60, 60}});
+    form->OnRoundSettled({{500, 0, 500, 510}, {0, 15, -15, 45}});
+    form->OnGameOver({true, 510, 45});
+    form->OnRoundSettled({{20, 5, 15, 15}, {0, 30, -30, -30}});
+    const QList<QStringList> expected = {
+        {"This game"},
+        {"1", "20", "-5", "+15", "15", "0", "-30", "-30", "-30"},
+        {"Last game: you won, 510 to 45"},
+        {"1", "35", "-25", "+10", "10", "60", "0", "+60", "60"},
+        {"2", "500", "0", "+500", "510", "0", "-15", "-15", "45"},
+    };
+    EXPECT_EQ(form->Sheet().Rows(), expected);
+}
+
+TEST_F(Extras, StatisticsAreKeptBetweenRunsPerOpponentAndShownInHelp) {
+    form->OnRoundSettled({{35, 25, 10, 10}, {60, 0, 60, 60}});
+    form->OnGameOver({false, 300, 505});
+    // The next run, reading the same settings.
+    form = std::make_unique<app::Form1>(link, options);
+    form->OnRoundSettled({{60, 0, 60, 70}, {0, 20, -20, 40}});
+    QSettings settings(options.settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(app::LoadRecord(settings, app::kFriend), (app::Record{0, 1, 1, 1, 0, 60, -1, 0}));
+    EXPECT_TRUE(app::LoadRecord(settings, "strong").Empty());
+
+    form->findChild<QAction*>("mnuStatistics")->trigger();
+    auto* text = form->findChild<QLabel*>("statisticsText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(),
+              "Against friends: games won 0, lost 1; rounds won 1, lost 1, tied 0; best round 60 "
+              "points; lost the last game; longest run of games won: 0.");
+}
+
+TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {
+    auto* box = Control<QLineEdit>(*form, "txtSay");
+    box->setText(QString(5000, 'x'));
+    const std::string typed = box->text().toStdString();
+    EXPECT_EQ(typed.size(), kMaxPeerChatChars);
+    EXPECT_EQ(PeerChatText(typed), typed);
+}
+
+}  // namespace
+}  // namespace parlino::testing
