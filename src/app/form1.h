@@ -163,6 +163,7 @@ private:
     void BuildExtras();
     QString Opponent() const;
     void NoticeDeal();
+    void LogRefusal(const std::string& boxText);
     void NoteRound(const RoundSummary& round);
     void NoteGame(const GameResult& result);
     void ShowStatistics();

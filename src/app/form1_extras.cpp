@@ -1,5 +1,6 @@
 // What the window adds for the player beside the design: the score sheet, the statistics
-// kept between runs, and the log's lines for the opponent joining and each deal.
+// kept between runs, and the log's lines for the opponent joining, each deal and the reason
+// of each refusal.
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 
 #include "app/dock_fit.h"
 #include "app/form1.h"
+#include "app/refusal_words.h"
 #include "app/statistics.h"
 #include "net/chat_text.h"
 
@@ -54,6 +56,11 @@ QString Form1::Opponent() const {
 void Form1::NoticeDeal() {
     for (const std::string& line : deals_.Seen(game_.State()))
         Log(QString::fromStdString(line), {});
+}
+
+void Form1::LogRefusal(const std::string& boxText) {
+    const std::string words = RefusalWords(boxText);
+    if (!words.empty()) Log(QString::fromStdString(words), {});
 }
 
 void Form1::NoteRound(const RoundSummary& round) {

@@ -32,6 +32,7 @@ void SetPoints(QWidget* w, double points) {
 }  // namespace
 
 int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+    LogRefusal(text);
     if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
     QMessageBox box(this);
     box.setWindowTitle(Q(title));

@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include "app/deal_notice.h"
+#include "app/refusal_words.h"
 #include "app/statistics.h"
 #include "net/chat_text.h"
 #include "window_fixture.h"
@@ -109,6 +110,52 @@ TEST_F(Extras, StatisticsAreKeptBetweenRunsPerOpponentAndShownInHelp) {
     EXPECT_EQ(text->text(),
               "Against friends: games won 0, lost 1; rounds won 1, lost 1, tied 0; best round 60 "
               "points; lost the last game; longest run of games won: 0.");
+}
+
+TEST(RefusalWords, EachRefusalSaysWhichRuleStoodInTheWayAndOtherBoxesNothing) {
+    struct Case {
+        std::string box;
+        const char* words;  // nullptr: no log line
+    };
+    const Case cases[] = {
+        {"You may not discard the Queen of Spades",
+         "Not discarded: the Queen of Spades came from the top of the up pile this turn; it may "
+         "go back only when it is your only card."},
+        {"You may not discard the Six of Clubs. It is meldable.",
+         "Not discarded: the Six of Clubs is your last card and it still fits a meld, so it must "
+         "go on the table."},
+        {"You must meld the Ten of Hearts",
+         "Not discarded: the Ten of Hearts was taken from below the top of the up pile, so it "
+         "must go on the table before you discard."},
+        {"You cannot meld the Six of Clubs",
+         "Not taken: the Six of Clubs lies below the top of the up pile, and such a card may be "
+         "taken only when it makes a meld with cards of your hand or fits a meld on the table."},
+        {"Please meld the Ace of Hearts first",
+         "Not laid down: the Ace of Hearts was taken from below the top of the up pile, so the "
+         "first cards you put on the table this turn must include it."},
+        {"Not a Valid Meld",
+         "Not laid down: the cards make no meld. A meld is three or four cards of one value, or "
+         "three or more of one suit in sequence."},
+        {"Please Draw First",
+         "Not yet: a turn starts with a draw, from the stack or from the up pile."},
+        {"Sure you want to quit?", nullptr},
+        {"Discard the Two of Spades?", nullptr},
+        {"Unable to Connect.", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::RefusalWords(c.box), c.words ? c.words : "") << c.box;
+    }
+}
+
+TEST_F(Extras, ARefusalBoxKeepsItsTextAndTheLogSaysWhy) {
+    form->show();
+    form->game().MutableState().Role = kServer;
+    form->game().MutableState().MyTurn = kTrue;
+    form->game().MutableState().LocalCount = 7;
+    form->game().imgLocal_MouseDown(0, 1);
+    ASSERT_EQ(boxes.texts, std::vector<std::string>{"Please Draw First"});
+    EXPECT_EQ(form->LatestLine(),
+              "Not yet: a turn starts with a draw, from the stack or from the up pile.");
 }
 
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {
