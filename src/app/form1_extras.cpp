@@ -2,6 +2,7 @@
 // kept between runs, and the log's lines for the opponent joining, each deal and the reason
 // of each refusal.
 #include <QAction>
+#include <QActionGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -20,6 +21,7 @@ namespace parlino::app {
 
 namespace {
 const char* const kKeyShowSheet = "window/showScoreSheet";
+const char* const kKeyHandBySuit = "hand/bySuit";
 }  // namespace
 
 void Form1::BuildExtras() {
@@ -43,6 +45,28 @@ void Form1::BuildExtras() {
     connect(showSheet, &QAction::triggered, this,
             [this](bool shown) { settings_->setValue(kKeyShowSheet, shown); });
     new DockFit(*this, {dockLog_, dockSheet_}, {kDesignWidth / kDesignHeight});
+
+    // The hand's order: by rank as the game deals it, or by suit; remembered.
+    QMenu* order = mnuOptions->addMenu("Sort Hand");
+    order->setObjectName("mnuSortHand");
+    auto* orders = new QActionGroup(this);
+    const bool bySuit = settings_->value(kKeyHandBySuit, false).toBool();
+    for (const bool suit : {false, true}) {
+        QAction* a = order->addAction(suit ? "By Suit" : "By Rank");
+        a->setObjectName(suit ? "mnuSortBySuit" : "mnuSortByRank");
+        a->setCheckable(true);
+        a->setChecked(suit == bySuit);
+        orders->addAction(a);
+        connect(a, &QAction::triggered, this, [this, suit] {
+            settings_->setValue(kKeyHandBySuit, suit);
+            Command([&] {
+                game_.SetHandBySuit(suit);
+                game_.SortHand();
+                game_.RefreshHands('L');
+            });
+        });
+    }
+    game_.SetHandBySuit(bySuit);
 
     QAction* statistics = mnuHelp->addAction("Statistics");
     statistics->setObjectName("mnuStatistics");

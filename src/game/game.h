@@ -70,6 +70,8 @@ public:
     MeldTable& MutableMelds() { return melds_; }
     const Selection& LocalSelection() const { return selection_; }
     bool WarnMeld() const { return warnMeld_; }
+    // The hand by suit (each suit by rank) instead of by rank; takes effect at the next sort.
+    void SetHandBySuit(bool bySuit) { handBySuit_ = bySuit; }
     bool Ended() const { return ended_; }
     // True from the settling of a round until the next deal.
     bool RoundSettled() const { return roundSettled_; }
@@ -128,6 +130,7 @@ private:
     bool dropping_ = false;       // dropping the rest of an overlong frame up to its ")"
     bool heardFromPeer_ = false;  // the connection has brought at least one byte
     bool warnMeld_ = false;
+    bool handBySuit_ = false;
     bool listening_ = false;
     std::string waitingCaption_;
     bool roundSettled_ = false;

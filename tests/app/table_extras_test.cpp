@@ -158,6 +158,30 @@ TEST_F(Extras, ARefusalBoxKeepsItsTextAndTheLogSaysWhy) {
               "Not yet: a turn starts with a draw, from the stack or from the up pile.");
 }
 
+TEST_F(Extras, TheHandIsSortedByRankOrBySuitAsChosenAndTheChoiceIsRemembered) {
+    // Cards by code: 1-13 Spades, 14-26 Diamonds, 27-39 Clubs, 40-52 Hearts.
+    const std::vector<Integer> dealt = {41, 3, 27, 16, 2, 40, 13};
+    const std::vector<Integer> byRank = {2, 41, 3, 16, 13, 27, 40};
+    const std::vector<Integer> bySuit = {2, 3, 13, 16, 27, 41, 40};
+    const auto hand = [&](app::Form1& f) {
+        TableState& st = f.game().MutableState();
+        st.LocalCount = static_cast<Integer>(dealt.size());
+        for (std::size_t i = 0; i < dealt.size(); ++i) st.LocalHand[static_cast<int>(i)] = dealt[i];
+        f.game().SortHand();
+        std::vector<Integer> shown;
+        for (int i = 0; i < st.LocalCount; ++i) shown.push_back(st.LocalHand[i]);
+        return shown;
+    };
+    EXPECT_EQ(hand(*form), byRank);
+    form->findChild<QAction*>("mnuSortBySuit")->trigger();
+    EXPECT_EQ(hand(*form), bySuit);
+    form = std::make_unique<app::Form1>(link, options);
+    EXPECT_TRUE(form->findChild<QAction*>("mnuSortBySuit")->isChecked());
+    EXPECT_EQ(hand(*form), bySuit);
+    form->findChild<QAction*>("mnuSortByRank")->trigger();
+    EXPECT_EQ(hand(*form), byRank);
+}
+
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {
     auto* box = Control<QLineEdit>(*form, "txtSay");
     box->setText(QString(5000, 'x'));
