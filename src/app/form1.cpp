@@ -67,6 +67,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     resize(client_->width() + dock,
            client_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Form_Load();
+    BuildPlayControls();
 }
 
 Form1::~Form1() = default;

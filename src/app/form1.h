@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,10 @@ public:
     QString LatestLine() const;
     const SessionTally& Tally() const { return tally_; }
     const ScoreSheet& Sheet() const { return *sheet_; }
+    // The rings of Show Meldable Cards, of the Hint and of the keys' place in the hand.
+    const RingSet& MeldableRings() const { return *meldableRings_; }
+    const RingSet& HintRings() const { return *hintRings_; }
+    const RingSet& CursorRing() const { return *cursorRing_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -167,6 +172,11 @@ private:
     void NoteRound(const RoundSummary& round);
     void NoteGame(const GameResult& result);
     void ShowStatistics();
+    // Keys, the double click, Show Meldable Cards and the Hint (play_controls.cpp).
+    void BuildPlayControls();
+    void MoveCursor(int step);
+    void ShowHint();
+    void PlaceHints();
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
@@ -253,6 +263,13 @@ private:
     ScoreSheet* sheet_ = nullptr;
     DealNotice deals_;
     QString computerLevel_;  // the level of the computer opponent; empty against a friend
+    QAction* mnuShowMeldable_ = nullptr;
+    std::unique_ptr<RingSet> meldableRings_;
+    std::unique_ptr<RingSet> hintRings_;
+    std::unique_ptr<RingSet> cursorRing_;
+    std::vector<Integer> hintCards_;
+    std::array<Integer, 4> hintPosition_{};
+    int cursor_ = -1;  // the hand card the arrow keys are on
 };
 
 }  // namespace parlino::app

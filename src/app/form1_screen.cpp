@@ -238,6 +238,7 @@ void Form1::OnSilentPeerLeft() {
 
 void Form1::PlaceMarks() {
     marks_->Place(*view_, game_.State(), game_.Melds());
+    PlaceHints();
 }
 
 }  // namespace parlino::app

@@ -37,7 +37,7 @@ QRegion InView(const CardImage* image) {
 
 }  // namespace
 
-CardMark::CardMark(QWidget* parent) : QWidget(parent) {
+CardMark::CardMark(QWidget* parent, QColor colour) : QWidget(parent), colour_(colour) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setObjectName("cardMark");
@@ -46,7 +46,17 @@ CardMark::CardMark(QWidget* parent) : QWidget(parent) {
 void CardMark::paintEvent(QPaintEvent*) {
     // The mask is the ring; everything inside it is the mark's colour.
     QPainter p(this);
-    p.fillRect(rect(), kMarkColour);
+    p.fillRect(rect(), colour_);
+}
+
+void CardMark::Ring(const CardImage& image) {
+    // The ring lies around the part of the card in view, outside its face: every pixel of
+    // the card itself (its corner index above all) stays as it is.
+    const int width = MarkWidth(image);
+    setGeometry(image.geometry().adjusted(-width, -width, width, width));
+    setMask(MarkRing(InView(&image), width).translated(width, width));
+    show();
+    raise();
 }
 
 int MarkWidth(const CardImage& image) {
@@ -57,6 +67,26 @@ QRegion MarkRing(const QRegion& inView, int width) {
     QRegion grown;
     for (const QRect& r : inView) grown += r.adjusted(-width, -width, width, width);
     return grown - inView;
+}
+
+void RingSet::Place(const std::vector<const CardImage*>& images) {
+    QMap<QWidget*, std::size_t> used;
+    shown_ = 0;
+    for (const CardImage* image : images) {
+        if (!image || image->isHidden()) continue;
+        QWidget* frame = image->parentWidget();
+        auto& pool = pool_[frame];
+        std::size_t& n = used[frame];
+        while (n < pool.size() && pool[n].isNull()) pool.erase(pool.begin() + static_cast<long>(n));
+        if (n == pool.size()) pool.emplace_back(new CardMark(frame, colour_));
+        pool[n++]->Ring(*image);
+        ++shown_;
+    }
+    for (auto [frame, pool] : pool_.asKeyValueRange()) {
+        for (std::size_t k = used.value(frame); k < pool.size(); ++k) {
+            if (!pool[k].isNull()) pool[k]->hide();
+        }
+    }
 }
 
 void TableMarks::Clear() {
@@ -92,15 +122,7 @@ CardMark* TableMarks::NextMark(QWidget* frame) {
 
 void TableMarks::Mark(const CardImage* image) {
     if (!image || image->isHidden()) return;
-    CardMark* mark = NextMark(image->parentWidget());
-    // The ring lies around the part of the card in view, outside its face: every pixel of
-    // the card itself (its corner index above all) stays as it is.
-    const int width = MarkWidth(*image);
-    const QRect own = image->geometry();
-    mark->setGeometry(own.adjusted(-width, -width, width, width));
-    mark->setMask(MarkRing(InView(image), width).translated(width, width));
-    mark->show();
-    mark->raise();
+    NextMark(image->parentWidget())->Ring(*image);
     marked_.push_back(image);
 }
 

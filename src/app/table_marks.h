@@ -31,10 +31,28 @@ QRegion MarkRing(const QRegion& inView, int width);
 class CardMark : public QWidget {
     Q_OBJECT
 public:
-    explicit CardMark(QWidget* parent);
+    explicit CardMark(QWidget* parent, QColor colour = kMarkColour);
+    // Rings the part in view of the image, which must be a sibling of the mark.
+    void Ring(const display::CardImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+};
+
+// Rings of one colour around any cards, each ring over the image's own frame.
+class RingSet {
+public:
+    explicit RingSet(QColor colour) : colour_(colour) {}
+    void Place(const std::vector<const display::CardImage*>& images);
+    std::size_t Shown() const { return shown_; }
+
+private:
+    QColor colour_;
+    QMap<QWidget*, std::vector<QPointer<CardMark>>> pool_;
+    std::size_t shown_ = 0;
 };
 
 class TableMarks {
