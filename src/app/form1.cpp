@@ -68,6 +68,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
            client_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Form_Load();
     BuildPlayControls();
+    BuildComputerGames();
 }
 
 Form1::~Form1() = default;
@@ -279,6 +280,11 @@ void Form1::mnuComputer_Click() {
     game_.SetPort(port);
     if (options_.listenLocalOnly) options_.listenLocalOnly(false);
     if (!game_.Listening()) return;
+    StartComputer();
+}
+
+// Starts the computer opponent as the client of the game this window listens for.
+void Form1::StartComputer() {
     const int listening = options_.listeningPort ? options_.listeningPort() : 0;
     const ComputerOpponent::Settings settings = ComputerSettings();
     computerLevel_ = settings.level;

@@ -177,6 +177,10 @@ private:
     void MoveCursor(int step);
     void ShowHint();
     void PlaceHints();
+    // A new game against the computer without quitting, the one in play lost when resigned
+    // (computer_games.cpp).
+    void BuildComputerGames();
+    void NewComputerGame(bool resign);
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
@@ -187,6 +191,7 @@ private:
     // Has the card pictures for the present sizes rendered in the background.
     void PreparePictures();
     void mnuComputer_Click();
+    void StartComputer();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
     void Log(const QString& line, GameLogPanel::Tone tone);
@@ -270,6 +275,8 @@ private:
     std::vector<Integer> hintCards_;
     std::array<Integer, 4> hintPosition_{};
     int cursor_ = -1;  // the hand card the arrow keys are on
+    QAction* mnuNewGame_ = nullptr;
+    QAction* mnuResign_ = nullptr;
 };
 
 }  // namespace parlino::app

@@ -59,6 +59,14 @@ void ScoreSheet::EndGame(const GameResult& result) {
     Show();
 }
 
+void ScoreSheet::Abandon() {
+    if (current_.empty()) return;
+    last_ = current_;
+    current_.clear();
+    lastHeading_ = "Last game: left unfinished";
+    Show();
+}
+
 QList<QStringList> ScoreSheet::Rows() const {
     QList<QStringList> rows;
     for (int r = 0; r < rowCount(); ++r) {

@@ -17,6 +17,8 @@ public:
     void AddRound(const RoundSummary& round);
     // The game is over: its rounds move under a heading that names the winner.
     void EndGame(const GameResult& result);
+    // The game was left unfinished for a new one.
+    void Abandon();
 
     // What the sheet shows, row by row: the cells' texts (a heading is one cell).
     QList<QStringList> Rows() const;

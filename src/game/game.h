@@ -44,6 +44,9 @@ public:
     void Event(const char* name, const std::function<void()>& body);
     // A server still waiting for its client stops listening and is idle again.
     void StopListening();
+    // The server drops its client and the game so far, and waits for the next client on the
+    // same port, who gets a game of its own.
+    void NewGameWithNextClient();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -107,6 +110,7 @@ private:
     void Message(const std::string& text, const std::string& title = "");
 
     void ListenAgain();
+    void ForgetClient();
     void Deal(bool asServer);
     void DataArrival(const std::string& data);
     // A round has been dealt and not yet settled.

@@ -7,7 +7,9 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpSocket>
@@ -259,6 +261,50 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
             ->grabWindow(0, 0, 0, 1366, 768)
             .save(shots + "/game-over.png");
     }
+}
+#endif
+
+#ifdef PARLINO_BOT_PATH
+// Against the computer, File > New Game starts a fresh game with a fresh opponent at the level
+// now chosen, and Resign counts the game in play as lost; neither ends the window.
+TEST(TwoWindows, ANewGameAndAResignAgainstTheComputerNeedNoRestart) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    Player host;
+    host.talker.SetListenAddress(QHostAddress::LocalHost);
+    host.form->game().SetPort(0);
+    QAction* newGame = host.form->findChild<QAction*>("mnuNewGame");
+    QAction* resign = host.form->findChild<QAction*>("mnuResign");
+    ASSERT_NE(newGame, nullptr);
+    ASSERT_NE(resign, nullptr);
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    const auto dealt = [&] {
+        return WaitFor([&] { return host.State().Role == kServer && host.State().LocalCount > 0; },
+                       4000);
+    };
+    ASSERT_TRUE(dealt());
+    for (QAction* a : host.form->findChild<QMenu*>("mnuComputerLevel")->actions()) {
+        if (a->data().toString() == "random") a->trigger();
+    }
+    ASSERT_EQ(host.form->ComputerSettings().level, "random");
+
+    newGame->trigger();
+    ASSERT_TRUE(dealt()) << "a new game is dealt";
+    EXPECT_EQ(host.State().GamesPlayed, 1);
+    EXPECT_TRUE(host.form->LogPanel().Lines().contains("A new game against the computer."));
+
+    resign->trigger();
+    ASSERT_TRUE(dealt());
+    EXPECT_EQ(host.State().GamesPlayed, 1);
+    EXPECT_EQ(host.form->Tally().gamesLost, 1);
+    EXPECT_TRUE(host.form->LogPanel().Lines().contains("You resigned the game at 0 to 0."));
+    host.form->findChild<QAction*>("mnuStatistics")->trigger();
+    const QString statistics = host.form->findChild<QLabel*>("statisticsText")->text();
+    EXPECT_TRUE(
+        statistics.startsWith("Against the computer (Beginner (plays any legal move)): "
+                              "games won 0, lost 1;"))
+        << statistics.toStdString();
+    EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+    EXPECT_EQ(host.boxes.ended, -1);
 }
 #endif
 
