@@ -42,7 +42,13 @@ void DockFit::Fit() {
     const bool below = room < sizes_.narrowest;
     const Qt::DockWidgetArea area = below ? Qt::BottomDockWidgetArea : Qt::RightDockWidgetArea;
     QDockWidget* first = docked.front();
-    if (window_.dockWidgetArea(first) != area) {
+    // Every open panel in the area, the others as tabs of the first.
+    bool placed = window_.dockWidgetArea(first) == area;
+    for (QDockWidget* d : docked.mid(1)) {
+        placed = placed && window_.dockWidgetArea(d) == area &&
+                 window_.tabifiedDockWidgets(first).contains(d);
+    }
+    if (!placed) {
         for (QDockWidget* d : docked) window_.removeDockWidget(d);
         window_.addDockWidget(area, first);
         first->show();

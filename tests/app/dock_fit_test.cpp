@@ -3,6 +3,7 @@
 // and under it where there is not.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
@@ -39,20 +40,25 @@ TEST(DockFit, EveryDocumentedTextIsWholeWithThePanelOpenAtEveryScreenSize) {
         Qt::DockWidgetArea panel;
     };
     const Case cases[] = {
-        {{1920, 1080}, Qt::RightDockWidgetArea},  {{1366, 768}, Qt::RightDockWidgetArea},
-        {{1280, 1024}, Qt::BottomDockWidgetArea}, {{1024, 768}, Qt::BottomDockWidgetArea},
-        {{800, 600}, Qt::BottomDockWidgetArea},   {{1600, 900}, Qt::RightDockWidgetArea},
+        {{1024, 768}, Qt::BottomDockWidgetArea}, {{1920, 1080}, Qt::RightDockWidgetArea},
+        {{1366, 768}, Qt::RightDockWidgetArea},  {{1280, 1024}, Qt::BottomDockWidgetArea},
+        {{800, 600}, Qt::BottomDockWidgetArea},  {{1600, 900}, Qt::RightDockWidgetArea},
     };
     FakeLink link;
     Boxes boxes;
-    app::Form1Options options = TestOptions(boxes);
-    options.showLog = true;
-    app::Form1 form(link, options);
+    app::Form1 form(link, TestOptions(boxes));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.ShowScores(kLongestScores);
     auto* dock = Control<QDockWidget>(form, "dockLog");
+    auto* sheet = Control<QDockWidget>(form, "dockSheet");
     ASSERT_NE(dock, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    // Opened one after the other in a small window, as the player would from the Options menu.
+    form.resize(800, 600);
+    ASSERT_TRUE(WaitFor([&] { return form.size() == QSize(800, 600); }));
+    form.findChild<QAction*>("mnuShowLog")->trigger();
+    form.findChild<QAction*>("mnuShowSheet")->trigger();
     for (const Case& c : cases) {
         form.resize(c.window);
         ASSERT_TRUE(WaitFor([&] {
@@ -61,6 +67,9 @@ TEST(DockFit, EveryDocumentedTextIsWholeWithThePanelOpenAtEveryScreenSize) {
             << "x" << c.window.height();
         QTest::qWait(20);
         EXPECT_TRUE(dock->isVisible());
+        // The score sheet, opened after the log, is a tab beside it wherever it went.
+        EXPECT_EQ(form.dockWidgetArea(sheet), c.panel);
+        EXPECT_TRUE(form.tabifiedDockWidgets(dock).contains(sheet));
         EXPECT_EQ(CutTexts(*form.centralWidget()).join(", ").toStdString(), "")
             << c.window.width() << "x" << c.window.height();
     }

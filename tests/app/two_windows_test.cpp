@@ -202,10 +202,16 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         return bot.Start(port, {s.level, shots.isEmpty() ? 0 : 150});
     });
     app::Form1& form = *host.form;
+    // PARLINO_SCREENSHOT_SIZE=WxH: the screen's size (a laptop's 1366x768 unless given).
+    const QStringList size = qEnvironmentVariable("PARLINO_SCREENSHOT_SIZE", "1366x768").split('x');
+    const int shotWidth = size.value(0).toInt();
+    const int shotHeight = size.value(1).toInt();
     if (!shots.isEmpty()) {
         form.findChild<QDockWidget*>("dockLog")->show();
+        form.findChild<QDockWidget*>("dockSheet")->show();
+        form.findChild<QDockWidget*>("dockLog")->raise();
         form.move(0, 0);
-        form.resize(1366, 740);
+        form.resize(shotWidth, shotHeight - 28);
         form.game().SetPauseMilliseconds(600);
     }
     form.findChild<QAction*>("mnuComputer")->trigger();
@@ -239,7 +245,7 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
             form.game().Melds().ColumnCount() >= 2) {
             QTest::qWait(300);
             QGuiApplication::primaryScreen()
-                ->grabWindow(0, 0, 0, 1366, 768)
+                ->grabWindow(0, 0, 0, shotWidth, shotHeight)
                 .save(shots + "/mid-game.png");
             shotMidRound = true;
         }
@@ -258,8 +264,13 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
     if (!shots.isEmpty()) {
         QTest::qWait(100);
         QGuiApplication::primaryScreen()
-            ->grabWindow(0, 0, 0, 1366, 768)
+            ->grabWindow(0, 0, 0, shotWidth, shotHeight)
             .save(shots + "/game-over.png");
+        form.findChild<QDockWidget*>("dockSheet")->raise();
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, shotWidth, shotHeight)
+            .save(shots + "/score-sheet.png");
     }
 }
 #endif
