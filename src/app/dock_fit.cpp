@@ -59,6 +59,8 @@ void DockFit::Fit() {
         first->raise();
     }
     below_ = below;
+    // Under the table a panel keeps to a strip: the table's height sets its texts' size.
+    for (QDockWidget* d : docked) d->setMaximumHeight(below ? sizes_.belowHeight : QWIDGETSIZE_MAX);
     if (below) {
         window_.resizeDocks({first}, {sizes_.belowHeight}, Qt::Vertical);
     } else {

@@ -6,20 +6,20 @@ namespace parlino::app {
 
 namespace {
 
-const QStringList kColumns = {"Round",         "You melded",      "You held",
-                              "Your result",   "Your total",      "Opponent melded",
-                              "Opponent held", "Opponent result", "Opponent total"};
+// Each round takes two lines, one for each side: the sheet stays narrow enough for the dock.
+const QStringList kColumns = {"Round", "", "Melded", "Held", "Result", "Total"};
 
 QString Signed(int n) {
     return n > 0 ? "+" + QString::number(n) : QString::number(n);
 }
 
-QStringList Cells(int number, const RoundSummary& r) {
-    return {QString::number(number),           QString::number(r.local.melded),
-            QString::number(-r.local.inHand),  Signed(r.local.result),
-            QString::number(r.local.total),    QString::number(r.remote.melded),
-            QString::number(-r.remote.inHand), Signed(r.remote.result),
-            QString::number(r.remote.total)};
+QStringList Cells(const QString& round, const QString& side, const RoundFigures& f) {
+    return {round,
+            side,
+            QString::number(f.melded),
+            QString::number(-f.inHand),
+            Signed(f.result),
+            QString::number(f.total)};
 }
 
 }  // namespace
@@ -27,20 +27,13 @@ QStringList Cells(int number, const RoundSummary& r) {
 ScoreSheet::ScoreSheet(QWidget* parent) : QTableWidget(parent) {
     setObjectName("scoreSheet");
     setColumnCount(static_cast<int>(kColumns.size()));
-    // Short headings keep the sheet narrow; the tooltips say them in full.
-    const QStringList shortHeads = {"#",      "Melded", "Held",  "Round", "Total",
-                                    "Melded", "Held",   "Round", "Total"};
-    for (int c = 0; c < columnCount(); ++c) {
-        auto* head = new QTableWidgetItem(shortHeads[c]);
-        head->setToolTip(kColumns[c]);
-        setHorizontalHeaderItem(c, head);
-    }
+    setHorizontalHeaderLabels(kColumns);
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    horizontalHeader()->setMinimumSectionSize(20);
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setToolTip("Columns 2-5: you; columns 6-9: your opponent");
     Show();
 }
 
@@ -95,13 +88,16 @@ void ScoreSheet::Show() {
     };
     const auto rounds = [this](const std::vector<RoundSummary>& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const int row = rowCount();
-            insertRow(row);
-            const QStringList cells = Cells(static_cast<int>(i) + 1, list[i]);
-            for (int c = 0; c < cells.size(); ++c) {
-                auto* cell = new QTableWidgetItem(cells[c]);
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                setItem(row, c, cell);
+            const QString number = QString::number(i + 1);
+            for (const QStringList& cells :
+                 {Cells(number, "You", list[i].local), Cells("", "Opponent", list[i].remote)}) {
+                const int row = rowCount();
+                insertRow(row);
+                for (int c = 0; c < cells.size(); ++c) {
+                    auto* cell = new QTableWidgetItem(cells[c]);
+                    if (c >= 2) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    setItem(row, c, cell);
+                }
             }
         }
     };

@@ -1,5 +1,5 @@
-// The score sheet: every round of the current game and of the last one, one row a round
-// with both sides' points melded, held, the round's result and the running totals.
+// The score sheet: every round of the current game and of the last one, a line for each side
+// with its points melded, held, the round's result and the running total.
 #pragma once
 
 #include <QTableWidget>

@@ -22,7 +22,12 @@ const ScoreBoard kLongestScores{"Your Melded Score: 180     Opponent's Melded Sc
 QStringList CutTexts(QWidget& client) {
     QStringList cut;
     for (QLabel* label : client.findChildren<QLabel*>()) {
-        if (label->wordWrap() || label->text().isEmpty() || label->isHidden()) continue;
+        if (label->text().isEmpty() || label->isHidden()) continue;
+        if (label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            if (label->heightForWidth(room.width()) > room.height()) cut << label->objectName();
+            continue;
+        }
         const int wanted = label->fontMetrics().horizontalAdvance(label->text());
         if (wanted > label->contentsRect().width()) cut << label->objectName();
     }
@@ -50,6 +55,8 @@ TEST(DockFit, EveryDocumentedTextIsWholeWithThePanelOpenAtEveryScreenSize) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.ShowScores(kLongestScores);
+    // The status line at the size the game gives it while the opponent plays.
+    form.ShowStatus({"Waiting for your opponent to discard", 0xFF0000, 2});
     auto* dock = Control<QDockWidget>(form, "dockLog");
     auto* sheet = Control<QDockWidget>(form, "dockSheet");
     ASSERT_NE(dock, nullptr);
