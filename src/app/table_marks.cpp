@@ -50,11 +50,15 @@ void CardMark::paintEvent(QPaintEvent*) {
 }
 
 void CardMark::Ring(const CardImage& image) {
-    // The ring lies around the part of the card in view, outside its face: every pixel of
-    // the card itself (its corner index above all) stays as it is.
-    const int width = MarkWidth(image);
-    setGeometry(image.geometry().adjusted(-width, -width, width, width));
-    setMask(MarkRing(InView(&image), width).translated(width, width));
+    RingAround(InView(&image).translated(image.pos()), MarkWidth(image));
+}
+
+void CardMark::RingAround(const QRegion& inFrame, int width) {
+    // The ring lies around the cards' part in view, outside their faces: every pixel of the
+    // cards themselves (their corner index above all) stays as it is.
+    const QRect box = inFrame.boundingRect().adjusted(-width, -width, width, width);
+    setGeometry(box);
+    setMask(MarkRing(inFrame, width).translated(-box.topLeft()));
     show();
     raise();
 }
@@ -140,10 +144,22 @@ void TableMarks::Place(const display::TableView& view, const TableState& st,
             Mark(view.UpPile()[static_cast<std::size_t>(i)]);
         }
     }
+    // The marked cards of one column, one under the other, share one ring: no line of it
+    // crosses the strip of a card in view.
     const int images = std::min<int>(melds.ImageCount(), static_cast<int>(view.Meld().size()));
-    for (int i = 0; i < images; ++i) {
-        const CardImage* image = view.Meld()[static_cast<std::size_t>(i)];
-        if (Holds(laid_, melds.Tag(i))) Mark(image);
+    for (int first = 0; first < images; first += kMeldRows) {
+        QRegion together;
+        int width = 0;
+        QWidget* frame = nullptr;
+        for (int i = first; i < first + kMeldRows && i < images; ++i) {
+            const CardImage* image = view.Meld()[static_cast<std::size_t>(i)];
+            if (!Holds(laid_, melds.Tag(i)) || image->isHidden()) continue;
+            together += InView(image).translated(image->pos());
+            width = std::max(width, MarkWidth(*image));
+            frame = image->parentWidget();
+            marked_.push_back(image);
+        }
+        if (frame) NextMark(frame)->RingAround(together, width);
     }
     for (auto [frame, pool] : pool_.asKeyValueRange()) {
         for (std::size_t k = used_[frame]; k < pool.size(); ++k) {

@@ -34,6 +34,8 @@ public:
     explicit CardMark(QWidget* parent, QColor colour = kMarkColour);
     // Rings the part in view of the image, which must be a sibling of the mark.
     void Ring(const display::CardImage& image);
+    // Rings a region of the frame (cards' parts in view) with a ring of the given width.
+    void RingAround(const QRegion& inFrame, int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -106,5 +106,39 @@ TEST_F(MarkedCards, AMarkedTenKeepsEveryPixelAndIsRingedOnAllSides) {
     }
 }
 
+// A meld the opponent laid whole: one ring around the column, and no line of it across the
+// strip of any of its cards.
+TEST_F(MarkedCards, AWholeMeldIsRingedOnceAndEveryStripStaysAsItWas) {
+    constexpr Integer kFourClubs = 30, kFiveClubs = 31, kSixClubs = 32;
+    Column({kFourClubs, kFiveClubs, kSixClubs}, Side::Remote);
+    form.RefreshMelds();
+    const display::CardImage* cards[] = {form.View().Meld()[0], form.View().Meld()[1],
+                                         form.View().Meld()[2]};
+    const QImage before = Shot(*cards[0]);
+    form.OnMove({Kind::Meld, Side::Remote, {kFourClubs, kFiveClubs, kSixClubs}, -1, 0, 15});
+    ASSERT_EQ(form.Marks().Marked().size(), 3u);
+    const QImage after = Shot(*cards[0]);
+    for (int row = 0; row < 3; ++row) {
+        QRect inView = cards[row]->geometry();
+        if (row < 2) inView.setBottom(cards[row + 1]->geometry().top() - 1);
+        int changed = 0;
+        for (int y = inView.top(); y <= inView.bottom(); ++y) {
+            for (int x = inView.left(); x <= inView.right(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
+            }
+        }
+        EXPECT_EQ(changed, 0) << "row " << row;
+    }
+    const QRect column = cards[0]->geometry().united(cards[2]->geometry());
+    const int w = app::MarkWidth(*cards[0]);
+    for (const QPoint& p : {QPoint(column.center().x(), column.top() - w / 2 - 1),
+                            QPoint(column.center().x(), column.bottom() + w / 2 + 1),
+                            QPoint(column.left() - w / 2 - 1, column.center().y()),
+                            QPoint(column.right() + w / 2 + 1, column.center().y())}) {
+        if (!after.rect().contains(p)) continue;
+        EXPECT_TRUE(IsMarkColour(after.pixel(p))) << p.x() << "," << p.y();
+    }
+}
+
 }  // namespace
 }  // namespace parlino::testing
