@@ -172,6 +172,8 @@ private:
     void NoteRound(const RoundSummary& round);
     void NoteGame(const GameResult& result);
     void ShowStatistics();
+    // Every menu list in the menu bar's font, whatever the resizer made of it.
+    void OneMenuFont();
     // Keys, the double click, Show Meldable Cards and the Hint (play_controls.cpp).
     void BuildPlayControls();
     void MoveCursor(int step);

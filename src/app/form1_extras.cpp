@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -100,6 +101,11 @@ void Form1::NoteGame(const GameResult& result) {
     Record record = LoadRecord(*settings_, Opponent());
     record.Add(result);
     SaveRecord(*settings_, Opponent(), record);
+}
+
+void Form1::OneMenuFont() {
+    const QFont font = menuBar()->font();
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setFont(font);
 }
 
 void Form1::ShowStatistics() {

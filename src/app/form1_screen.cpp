@@ -75,7 +75,10 @@ void Form1::Pause(int milliseconds) {
     // Keeps the window painted but takes no input; data from the peer waits in the game.
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    // The player sees that the table is busy: a click now waits until the pause is over.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
 }
 
 void Form1::RefreshHands(char which) {

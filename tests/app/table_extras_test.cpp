@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QTimer>
 
 #include "app/deal_notice.h"
 #include "app/refusal_words.h"
@@ -183,6 +186,29 @@ TEST_F(Extras, TheHandIsSortedByRankOrBySuitAsChosenAndTheChoiceIsRemembered) {
     EXPECT_EQ(hand(*form), bySuit);
     form->findChild<QAction*>("mnuSortByRank")->trigger();
     EXPECT_EQ(hand(*form), byRank);
+}
+
+TEST_F(Extras, EveryMenuListHasTheMenuBarsFontAtEverySize) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (const QSize size : {QSize(1900, 1000), QSize(700, 500), DesignPixels()}) {
+        ASSERT_TRUE(SetClientSize(*form, size));
+        const QFont bar = form->menuBar()->font();
+        for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) {
+            EXPECT_EQ(menu->font().pointSizeF(), bar.pointSizeF())
+                << menu->title().toStdString() << " at " << size.width();
+        }
+    }
+}
+
+TEST_F(Extras, ThePauseAfterAMoveShowsThatTheTableIsBusy) {
+    Qt::CursorShape during = Qt::ArrowCursor;
+    QTimer::singleShot(5, [&] {
+        if (QApplication::overrideCursor()) during = QApplication::overrideCursor()->shape();
+    });
+    form->Pause(200);
+    EXPECT_EQ(during, Qt::BusyCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {
