@@ -29,6 +29,8 @@ using Kind = MoveEvent::Kind;
 // Cards by code: 1-13 Spades, 14-26 Diamonds, 27-39 Clubs, 40-52 Hearts.
 constexpr Integer kFourClubs = 30, kFiveClubs = 31, kSixClubs = 32;
 constexpr Integer kSevenHearts = 46, kEightClubs = 34, kTwoSpades = 2;
+constexpr Integer kAceSpades = 1, kQueenSpades = 12, kKingSpades = 13;
+constexpr Integer kTwoDiamonds = 15, kFiveDiamonds = 18, kSixDiamonds = 19;
 constexpr Integer kSevenDiamonds = 20, kEightDiamonds = 21, kNineDiamonds = 22, kTenDiamonds = 23;
 
 TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
@@ -66,7 +68,7 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
         {{Kind::Meld, Side::Local, {kFourClubs, kFiveClubs, kSixClubs}, -1, 0, 15},
          {},
          Side::Local,
-         "You melded Four, Five, Six of Clubs (15 points)."},
+         "You melded Four, Five and Six of Clubs (15 points)."},
         {{Kind::Meld, Side::Remote, {7, kSevenDiamonds, 33}, -1, 1, 15},
          {},
          Side::Remote,
@@ -88,6 +90,21 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
     for (const Case& c : cases) {
         EXPECT_EQ(app::MoveWords(c.move, c.column ? *c.column : none, c.owner), c.words);
     }
+}
+
+TEST(MoveWords, CardsOfOneSuitAreNamedInRankOrderWithAnd) {
+    struct Case {
+        std::vector<Integer> cards;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{kFiveDiamonds, kSixDiamonds, kTwoDiamonds}, "Two, Five and Six of Diamonds"},
+        {{kSixClubs, kFourClubs}, "Four and Six of Clubs"},
+        {{kKingSpades, kAceSpades, kQueenSpades}, "Queen, King and Ace of Spades"},
+        {{kTwoSpades, kAceSpades}, "Ace and Two of Spades"},
+        {{kEightClubs, kTwoSpades}, "Eight of Clubs and Two of Spades"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::CardList(c.cards), c.words);
 }
 
 TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
