@@ -26,6 +26,7 @@
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
 #include "app/table_marks.h"
+#include "app/table_privacy.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
 #include "display/card_image.h"
@@ -74,6 +75,9 @@ struct Form1Options {
     QString settingsFile;
     // Whether the game log panel starts open when no earlier run has said otherwise.
     bool showLog = true;
+    // The private table the window's link runs through, and its front; unset, none.
+    PrivateTable* privateTable = nullptr;
+    TableEdge* tableEdge = nullptr;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -238,6 +242,7 @@ private:
     bool unloading_ = false;
     bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
+    std::unique_ptr<TablePrivacy> privacy_;
 };
 
 }  // namespace parlino::app

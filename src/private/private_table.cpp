@@ -161,7 +161,13 @@ void PrivateTable::tcpTalker_Close(int index) {
         return;
     }
     if (Host()) {
-        DropCandidate("");
+        // A client that has the host's share can test one code with it: leaving without
+        // confirming counts as a wrong one.
+        if (phase_ == Phase::AwaitConfirm) {
+            WrongCode();
+        } else {
+            DropCandidate("");
+        }
         return;
     }
     if (phase_ == Phase::Connecting) {
@@ -328,7 +334,8 @@ void PrivateTable::Seat() {
 
 void PrivateTable::WrongCode() {
     ++failures_;
-    SendBody(greeting::RefusedBody(table_text::kCodeMismatch));
+    if (inner_.State(1) == kStateConnected)
+        SendBody(greeting::RefusedBody(table_text::kCodeMismatch));
     DropCandidate(table_text::kCodeMismatch + " A player at " + Where(peer_) +
                   " tried a wrong code (" + std::to_string(failures_) +
                   (failures_ == 1 ? " failed attempt" : " failed attempts") +
