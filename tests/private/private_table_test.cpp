@@ -7,7 +7,7 @@
 
 #include "private/greeting.h"
 #include "private/table_texts.h"
-#include "table_pair.h"
+#include "support/table_pair.h"
 
 namespace parlino::testing {
 namespace {
