@@ -13,6 +13,7 @@
 #include "net/table_edge.h"
 #include "private/private_table.h"
 #include "private/table_texts.h"
+#include "support/byte_relay.h"
 #include "support/fake_screen.h"
 #include "support/qt_loop.h"
 
@@ -54,38 +55,6 @@ struct Side {
     Edge edge;
     PrivateTable table{talker, edge};
     Game game{screen, table};
-};
-
-// Forwards one connection at a time to the host, keeping what goes either way.
-class Relay {
-public:
-    explicit Relay(quint16 target) : target_(target) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            QTcpSocket* in = server_.nextPendingConnection();
-            auto* out = new QTcpSocket(in);
-            QObject::connect(in, &QTcpSocket::readyRead, [this, in, out] {
-                const QByteArray b = in->readAll();
-                toHost += b.toStdString();
-                out->write(b);
-            });
-            QObject::connect(out, &QTcpSocket::readyRead, [this, in, out] {
-                const QByteArray b = out->readAll();
-                toClient += b.toStdString();
-                in->write(b);
-            });
-            QObject::connect(in, &QTcpSocket::disconnected, out, &QTcpSocket::disconnectFromHost);
-            QObject::connect(out, &QTcpSocket::disconnected, in, &QTcpSocket::disconnectFromHost);
-            out->connectToHost(QHostAddress::LocalHost, target_);
-        });
-    }
-    quint16 Port() const { return server_.serverPort(); }
-    std::string toHost;
-    std::string toClient;
-
-private:
-    quint16 target_;
-    QTcpServer server_;
 };
 
 struct PrivateLoopback : ::testing::Test {

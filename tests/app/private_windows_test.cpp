@@ -1,0 +1,127 @@
+// Two windows on a private table, joined through a relay that keeps every byte: the host's
+// window shows the invitation, the friend pastes it whole, both mark the table as verified,
+// and a round and a chat line pass with no card code, move or chat word in clear.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "game/cards.h"
+#include "net/socket.h"
+#include "net/table_edge.h"
+#include "private/invitation.h"
+#include "private/private_table.h"
+#include "support/byte_relay.h"
+#include "window_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+// Every peer counts as one from the internet, so the code is needed.
+class OutsideEdge : public TableEdge {
+public:
+    bool OnHostNetworks(const std::string&) override { return false; }
+};
+
+struct PrivatePlayer {
+    Boxes boxes;
+    std::string typed;  // what the player types into the boxes
+    tcpTalker talker;
+    OutsideEdge edge;
+    PrivateTable table{talker, edge};
+    std::unique_ptr<app::Form1> form;
+
+    PrivatePlayer() {
+        app::Form1Options options = TestOptions(boxes);
+        options.inputBox = [this](const std::string&, const std::string&, const std::string&) {
+            return typed;
+        };
+        options.listeningPort = [this] { return talker.ListeningPort(); };
+        options.privateTable = &table;
+        options.tableEdge = &edge;
+        form = std::make_unique<app::Form1>(table, std::move(options));
+        edge.SetTable(&table);
+        table.SetEvents(&form->game());
+        talker.SetEvents(&table);
+        talker.SetListenAddress(QHostAddress::LocalHost);
+        form->game().SetPauseMilliseconds(1);
+        form->show();
+    }
+    ~PrivatePlayer() {
+        talker.SetEvents(nullptr);
+        table.SetEvents(nullptr);
+        talker.Close(1);
+        talker.Close(0);
+    }
+    const TableState& State() { return form->game().State(); }
+    QString Mark() { return form->findChild<QLabel*>("lblTableMark")->text(); }
+};
+
+TEST(PrivateWindows, PlayARoundOnAPrivateTableAndTheRelayReadsNothing) {
+    PrivatePlayer host;
+    PrivatePlayer client;
+    host.form->game().SetPort(0);
+    host.form->findChild<QAction*>("mnuServer")->trigger();
+    const int port = host.talker.ListeningPort();
+    ASSERT_GT(port, 0);
+    // The host's list of addresses: each line an invitation ending with the code.
+    const std::string code = host.table.Policy().code;
+    ASSERT_EQ(NormaliseCode(code), code);
+    const auto lines = host.form->findChildren<QLineEdit*>("addressLine");
+    for (const QLineEdit* line : lines)
+        EXPECT_TRUE(line->text().endsWith(" " + QString::fromStdString(code)));
+    Relay relay(static_cast<quint16>(port));
+    client.typed = InvitationString("127.0.0.1:" + std::to_string(relay.Port()), code);
+    client.form->findChild<QAction*>("mnuClient")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return client.State().LocalCount == 7; }));
+    EXPECT_EQ(host.table.Mark(), TableMark::Verified);
+    EXPECT_EQ(client.table.Mark(), TableMark::Verified);
+    EXPECT_FALSE(host.Mark().isEmpty());
+    EXPECT_EQ(host.Mark(), client.Mark());
+
+    Control<QLineEdit>(*host.form, "txtSay")->setText("huckleberry");
+    QTest::mouseClick(Control(*host.form, "cmdSend"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return Control<chat::ChatTranscript>(*client.form, "rtbConvo")
+            ->Text()
+            .contains("huckleberry");
+    }));
+    // The round: whoever is on turn draws, then discards its highest card.
+    for (int n = 0; n < 400 && host.State().GamesPlayed == 1; ++n) {
+        PrivatePlayer& p = client.State().MyTurn ? client : host;
+        PrivatePlayer& other = &p == &client ? host : client;
+        Game& g = p.form->game();
+        const int before = other.State().RemoteCount;
+        const int games = other.State().GamesPlayed;
+        if (!g.State().HasDrawn) {
+            g.imgStack_Click();
+        } else {
+            int highest = 0;
+            for (int i = 1; i < g.State().LocalCount; ++i)
+                if (GetCardValue(g.State().LocalHand[i]) >
+                    GetCardValue(g.State().LocalHand[highest]))
+                    highest = i;
+            g.imgLocal_MouseDown(highest, 2);
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            return other.State().RemoteCount != before || other.State().GamesPlayed != games;
+        }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return client.State().GamesPlayed == 2; }));
+    if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
+        host.form->grab().save(dir + "/private-table.png");
+    for (const std::string* wire : {&relay.toHost, &relay.toClient}) {
+        for (const char* clear : {"(s:", "M:D:", "M:N:", "C:", "huckleberry"})
+            EXPECT_EQ(wire->find(clear), std::string::npos) << clear;
+    }
+    // The only boxes were the discards' confirmations.
+    for (const PrivatePlayer* p : {&host, &client})
+        for (const std::string& text : p->boxes.texts)
+            EXPECT_EQ(text.rfind("Discard ", 0), 0u) << text;
+}
+
+}  // namespace
+}  // namespace parlino::testing
