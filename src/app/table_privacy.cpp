@@ -55,7 +55,7 @@ void TablePrivacy::HostForTheComputer() {
 void TablePrivacy::ShowMark(TableMark mark) {
     switch (mark) {
         case TableMark::Verified:
-            mark_->setText("\U0001F512 Private table");
+            mark_->setText("Private table (verified)");
             break;
         case TableMark::Unverified:
             mark_->setText("Encrypted, not verified (LAN)");

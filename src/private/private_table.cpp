@@ -144,6 +144,7 @@ void PrivateTable::tcpTalker_DataArrival(int index, const std::string& data) {
         ReadSealed(data);
         return;
     }
+    if (phase_ == Phase::Ended) return;
     ReadHandshake(data);
 }
 
@@ -152,6 +153,7 @@ void PrivateTable::tcpTalker_Close(int index) {
         if (game_) game_->tcpTalker_Close(index);
         return;
     }
+    if (phase_ == Phase::Ended) return;  // the game has been told
     if (phase_ == Phase::Sealed) {
         if (reader_->MidRecord()) {
             front_.TableLog(table_text::kRecordCut);
@@ -438,9 +440,9 @@ void PrivateTable::ReadSealed(const std::string& data) {
 void PrivateTable::EndSealed(const std::string& text) {
     const int element = element_;
     front_.TableLog(text);
-    // The socket is closed and tells nothing more; the game takes the end as the peer's.
+    // The game takes the end as the peer's.
     inner_.Close(element);
-    phase_ = Phase::Plain;
+    phase_ = Phase::Ended;
     front_.TableMessage(text);
     if (game_) game_->tcpTalker_Close(element);
 }

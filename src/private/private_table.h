@@ -76,11 +76,14 @@ private:
         AwaitShare,      // host: welcomed it, waits for its share
         AwaitConfirm,    // host: sent its share, waits for the client's confirmation
         Plain,           // the documented protocol
-        Sealed           // sealed records
+        Sealed,          // sealed records
+        Ended            // a record failed: nothing more of this connection is read
     };
 
     bool Host() const { return element_ == 1; }
-    bool Settled() const { return phase_ == Phase::Plain || phase_ == Phase::Sealed; }
+    bool Settled() const {
+        return phase_ == Phase::Plain || phase_ == Phase::Sealed || phase_ == Phase::Ended;
+    }
     void Reset();
     void SetMark(TableMark mark);
     void SendBody(const std::string& body);

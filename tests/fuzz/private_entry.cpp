@@ -9,6 +9,7 @@ namespace parlino::fuzz {
 
 namespace {
 
+using parlino::testing::PipeLink;
 using parlino::testing::TablePair;
 
 // Sealed: both sides have finished the exchange and the first deal.
@@ -43,7 +44,10 @@ std::string RunPrivateOne(const std::uint8_t* data, std::size_t size) {
     PrivateTable& table = toHost ? pair.hostTable : pair.clientTable;
     PrivateTable& peer = toHost ? pair.clientTable : pair.hostTable;
     const int element = toHost ? 1 : 0;
+    PipeLink& pipe = toHost ? pair.hostPipe : pair.clientPipe;
     for (std::size_t at = 0; at < input.size(); at += cut) {
+        // A socket that was closed hands nothing more over.
+        if (pipe.states[element] != kStateConnected) break;
         const std::string piece = input.substr(at, cut);
         if (phase >= 4) {
             // The peer's own table seals it: what a hostile Parlino can make the core read.
