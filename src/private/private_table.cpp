@@ -104,11 +104,16 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
         if (game_) game_->tcpTalker_ConnectionRequest(index, requestId);
         return;
     }
+    const std::int64_t now = front_.NowMs();
+    if (phase_ != Phase::Idle && Host() && now - candidateSince_ >= kDisplaceAfterMs) {
+        DropCandidate("A player at " + Where(peer_) +
+                      " did not finish setting up the private table and gave way to the next "
+                      "connection.");
+    }
     if (phase_ != Phase::Idle) {
         inner_.Refuse(requestId);
         return;
     }
-    const std::int64_t now = front_.NowMs();
     if (failures_ >= kFreeAttempts && lastAttempt_ && now - *lastAttempt_ < kAttemptSpacingMs) {
         inner_.Refuse(requestId);
         return;
@@ -122,6 +127,7 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
     }
     element_ = 1;
     candidate_ = requestId;
+    candidateSince_ = now;
     phase_ = Phase::AwaitHello;
     peer_ = inner_.PeerAddress(1);
     needsCode_ = policy_.invitedOnly || !front_.OnHostNetworks(peer_);

@@ -35,6 +35,9 @@ public:
     // After this many failed attempts, one attempt a second from anywhere.
     static constexpr int kFreeAttempts = 3;
     static constexpr int kAttemptSpacingMs = 1000;
+    // A candidate that has kept the seat this long without finishing the exchange (its player
+    // may be typing the code) gives way to the next connection, so no one holds the table.
+    static constexpr int kDisplaceAfterMs = 5000;
 
     PrivateTable(Link& inner, TableFront& front) : inner_(inner), front_(front) {}
 
@@ -127,6 +130,7 @@ private:
 
     int failures_ = 0;
     std::optional<std::int64_t> lastAttempt_;
+    std::int64_t candidateSince_ = 0;
 };
 
 }  // namespace parlino

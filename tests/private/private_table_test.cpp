@@ -107,6 +107,30 @@ TEST(PrivateTable, AfterThreeFailuresOneAttemptASecond) {
     EXPECT_TRUE(Dealt(pair.client));
 }
 
+TEST(PrivateTable, ACandidateThatStallsGivesWayAndOneThatLeavesAfterTheSharesFailed) {
+    TablePair pair;
+    pair.hostFront.hostNetworks = false;
+    // A client that greets and never sends its share holds the seat only for a while.
+    pair.hostTable.tcpTalker_ConnectionRequest(0, 50);
+    pair.hostTable.tcpTalker_DataArrival(1, "(" + greeting::HelloBody({1, {"cpace"}}) + ")");
+    pair.hostPipe.outbox.clear();
+    pair.hostFront.now += PrivateTable::kDisplaceAfterMs - 1;
+    pair.hostTable.tcpTalker_ConnectionRequest(0, 51);
+    EXPECT_EQ(pair.hostPipe.refused, 1);
+    pair.hostFront.now += 1;
+    // The friend gets the seat; one that leaves after the host's share has tried a code.
+    pair.relay = [](bool fromHost, const std::string& b) {
+        return !fromHost && b.find("CONFIRM") != std::string::npos ? std::string() : b;
+    };
+    pair.Connect(kCode);
+    pair.Pump();
+    EXPECT_TRUE(Contains(pair.hostFront.log, "gave way"));
+    pair.clientPipe.Close(0);
+    pair.Pump();
+    EXPECT_EQ(pair.hostTable.FailedAttempts(), 1);
+    EXPECT_FALSE(Dealt(pair.host));
+}
+
 TEST(PrivateTable, TheSealedGameCarriesNoBodyInClear) {
     TablePair pair;
     pair.hostFront.hostNetworks = false;
