@@ -67,8 +67,10 @@ void TablePrivacy::ShowMark(TableMark mark) {
             mark_->clear();
             break;
     }
-    mark_->setToolTip(QString::fromStdString(table_text::MarkText(mark)));
+    const QString words = QString::fromStdString(table_text::MarkText(mark));
+    mark_->setToolTip(words);
     mark_->setVisible(mark != TableMark::None);
+    if (mark != TableMark::None && hooks_.log) hooks_.log(words);
 }
 
 }  // namespace parlino::app

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "private/invitation_code.h"
+#include "private/table_texts.h"
 
 namespace parlino::bot {
 
@@ -41,6 +42,10 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     talker_.SetEvents(&table_);
     edge_.SetTable(&table_);
     edge_.onLog = [this](const std::string& line) { Log(line); };
+    // How the table stands is no error: it goes with the rounds on standard output.
+    edge_.onMark = [this](TableMark mark) {
+        if (mark != TableMark::None) out_ << table_text::MarkText(mark) << std::endl;
+    };
     searchPool_.setMaxThreadCount(1);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);

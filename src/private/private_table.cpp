@@ -247,7 +247,6 @@ void PrivateTable::NotGreeting() {
         phase_ = Phase::Plain;
         seated_ = true;
         SetMark(TableMark::Open);
-        front_.TableLog(table_text::kOpen);
         const std::string waiting = std::exchange(raw_, {});
         buffer_.clear();
         if (game_) game_->tcpTalker_DataArrival(0, waiting);
@@ -325,7 +324,6 @@ void PrivateTable::DocumentedPeer() {
     front_.StopTimer();
     phase_ = Phase::Plain;
     SetMark(TableMark::Open);
-    front_.TableLog(table_text::kOpen);
     Seat();
 }
 
@@ -425,9 +423,7 @@ void PrivateTable::StartSealed(const secure::SessionKeys& keys, bool verified) {
     reader_ = std::make_unique<secure::RecordReader>(keys.receive);
     keys_.reset();
     phase_ = Phase::Sealed;
-    const TableMark mark = verified ? TableMark::Verified : TableMark::Unverified;
-    SetMark(mark);
-    front_.TableLog(table_text::MarkText(mark));
+    SetMark(verified ? TableMark::Verified : TableMark::Unverified);
 }
 
 void PrivateTable::ReadSealed(const std::string& data) {

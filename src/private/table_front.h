@@ -18,6 +18,7 @@ enum class TableMark {
 class TableFront {
 public:
     virtual ~TableFront() = default;
+    // How the table stands now; the front says so in its log (table_text::MarkText).
     virtual void TableChanged(TableMark mark) = 0;
     // A line for the game log.
     virtual void TableLog(const std::string& line) = 0;
