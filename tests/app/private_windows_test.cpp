@@ -28,7 +28,9 @@ public:
 
 struct PrivatePlayer {
     Boxes boxes;
-    std::string typed;  // what the player types into the boxes
+    std::string typed;      // what the player types into "Connect to a server"
+    std::string codeTyped;  // and when asked for the invitation code
+    int askedForCode = 0;
     tcpTalker talker;
     OutsideEdge edge;
     PrivateTable table{talker, edge};
@@ -36,8 +38,11 @@ struct PrivatePlayer {
 
     PrivatePlayer() {
         app::Form1Options options = TestOptions(boxes);
-        options.inputBox = [this](const std::string&, const std::string&, const std::string&) {
-            return typed;
+        options.inputBox = [this](const std::string&, const std::string& title,
+                                  const std::string&) {
+            if (title != "Invitation code") return typed;
+            ++askedForCode;
+            return codeTyped;
         };
         options.listeningPort = [this] { return talker.ListeningPort(); };
         options.privateTable = &table;
@@ -121,6 +126,35 @@ TEST(PrivateWindows, PlayARoundOnAPrivateTableAndTheRelayReadsNothing) {
     for (const PrivatePlayer* p : {&host, &client})
         for (const std::string& text : p->boxes.texts)
             EXPECT_EQ(text.rfind("Discard ", 0), 0u) << text;
+}
+
+// A friend who pasted only the address is asked for the code the host needs; one who gives
+// none is told the game was not joined, and the host keeps waiting.
+TEST(PrivateWindows, AClientWithoutTheCodeIsAskedForIt) {
+    PrivatePlayer host;
+    host.form->game().SetPort(0);
+    host.form->findChild<QAction*>("mnuServer")->trigger();
+    const int port = host.talker.ListeningPort();
+    ASSERT_GT(port, 0);
+    const std::string code = host.table.Policy().code;
+    for (const bool gives : {false, true}) {
+        SCOPED_TRACE(gives);
+        PrivatePlayer client;
+        client.typed = "127.0.0.1:" + std::to_string(port);
+        client.codeTyped = gives ? code : "";
+        client.form->findChild<QAction*>("mnuClient")->trigger();
+        if (gives) {
+            ASSERT_TRUE(WaitFor([&] { return client.State().LocalCount == 7; }));
+            EXPECT_EQ(client.table.Mark(), TableMark::Verified);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return !client.boxes.texts.empty(); }));
+            EXPECT_NE(client.boxes.texts.front().find("No invitation code was given"),
+                      std::string::npos);
+            ASSERT_TRUE(WaitFor([&] { return client.State().Role == kNotConnected; }));
+            EXPECT_TRUE(host.form->game().Listening());
+        }
+        EXPECT_EQ(client.askedForCode, 1);
+    }
 }
 
 }  // namespace
