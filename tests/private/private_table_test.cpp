@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "net/text.h"
 #include "private/greeting.h"
 #include "private/table_texts.h"
+#include "support/cards.h"
+#include "support/position.h"
 #include "support/table_pair.h"
 
 namespace parlino::testing {
@@ -304,26 +307,59 @@ TEST(ManInTheMiddleOfTheHandshake, ChangingAnyOfItIsAWrongGuess) {
     }
 }
 
-// A sealed peer is held to every rule the documented one is: its bodies are judged as plain
-// ones are, and a refused one changes nothing.
+// A sealed peer is held to every rule the documented one is: each body its own copy of the
+// game would not have let it send arrives sealed, is reported once and changes nothing, and
+// the connection stands.
 TEST(PrivateTable, TheHostilePeerCasesHoldOnTheSealedTable) {
-    const std::vector<std::string> hostile = {
-        "(M:D:99)",       "(M:U:40)",           "(s:1,2,3,)",
-        "(M:M:N:1,2,3,)", "(M:N:)(M:N:)(M:N:)", "(" + std::string(600, 'M') + ")"};
-    for (const std::string& frames : hostile) {
-        SCOPED_TRACE(frames.substr(0, 20));
+    const Position toMove{.server = {"2S", "9D"},
+                          .client = {"3C", "4C", "5C", "KH", "QH", "8S"},
+                          .stack = {"7D", "8D", "TD"},
+                          .upPile = {"6C", "JS", "JH"},
+                          .melds = {{"5S", "6S", "7S"}},
+                          .serverToMove = false};
+    Position drawn = toMove;
+    drawn.drawn = true;
+    Position serversTurn = toMove;
+    serversTurn.serverToMove = true;
+    struct Case {
+        const char* name;
+        Position position;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a draw out of turn", serversTurn, "M:N:"},
+        {"a second draw", drawn, "M:N:"},
+        {"a take from below of a card it cannot meld", toMove, "M:U:01"},
+        {"a take from a position the pile does not have", toMove, "M:U:40"},
+        {"a discard before its draw", toMove, "M:D:" + nformat(Card("3C"))},
+        {"a discard of a card it does not hold", drawn, "M:D:" + nformat(Card("2S"))},
+        {"a discard of code 53", drawn, "M:D:53"},
+        {"a new meld that is no meld", drawn, "M:M:N:29,30,51,"},
+        {"a new meld of codes beyond 52", drawn, "M:M:N:53,99,"},
+        {"a lay-off onto column 99", drawn, "M:M:99:29,30,31,"},
+        {"a deal from the client", toMove, "s:01,02,03,"},
+        {"an overlong move", drawn, "M:D:" + std::string(600, '7')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TablePair pair;
         pair.Connect(kCode);
         pair.Pump();
         ASSERT_TRUE(Dealt(pair.client));
-        // The client opens the first round; the host receives each frame sealed.
+        Apply(pair.host, pair.client, c.position);
+        pair.hostScreen.Clear();
         const TableState before = pair.host.State();
-        pair.clientTable.SendData(0, frames);
+        const MeldTable meldsBefore = pair.host.Melds();
+        pair.clientTable.SendData(0, "(" + c.body + ")");
         pair.Pump();
-        const TableState& after = pair.host.State();
-        EXPECT_EQ(after.Stack, before.Stack);
-        EXPECT_LE(after.RemoteCount, before.RemoteCount + 1);
-        EXPECT_EQ(after.UpPileCount, before.UpPileCount);
+        EXPECT_EQ(pair.hostScreen.errors.size(), 1u);
+        EXPECT_EQ(pair.host.State().Stack, before.Stack);
+        EXPECT_EQ(pair.host.State().RemoteCount, before.RemoteCount);
+        EXPECT_EQ(pair.host.State().LocalHand, before.LocalHand);
+        EXPECT_EQ(pair.host.State().UpPileCount, before.UpPileCount);
+        EXPECT_EQ(pair.host.State().MyTurn, before.MyTurn);
+        EXPECT_TRUE(pair.host.Melds() == meldsBefore);
+        EXPECT_FALSE(pair.host.Ended());
         EXPECT_EQ(pair.hostTable.Mark(), TableMark::Verified) << "the connection stands";
     }
 }
