@@ -4,7 +4,6 @@
 
 #include "errors/runtime_error.h"
 #include "private/greeting.h"
-#include "private/invitation.h"
 #include "private/table_texts.h"
 
 namespace parlino {
@@ -14,11 +13,11 @@ namespace {
 // The longest handshake body with its frame; anything longer is not a greeting.
 constexpr std::size_t kLongestHandshakeFrame = 256;
 
-std::string Where(const std::string& peer) {
+}  // namespace
+
+std::string PrivateTable::Where(const std::string& peer) {
     return peer.empty() ? "an unknown address" : peer;
 }
-
-}  // namespace
 
 void PrivateTable::Reset() {
     if (phase_ != Phase::Idle && !Settled()) front_.StopTimer();
@@ -256,197 +255,6 @@ void PrivateTable::NotGreeting() {
     } else {
         ClientFails(table_text::kHandshakeBroken);
     }
-}
-
-bool PrivateTable::HostBody(const std::string& body) {
-    using namespace secure;
-    if (phase_ == Phase::AwaitHello) {
-        const auto hello = greeting::ParseHello(body);
-        if (!hello || !greeting::Has(hello->capabilities, greeting::kPrivateTable)) {
-            DocumentedPeer();
-            return false;
-        }
-        hello_ = body;
-        sid_ = RandomSid();
-        welcome_ = greeting::WelcomeBody(
-            {greeting::kVersion, {greeting::kPrivateTable}, needsCode_, Hex(sid_)});
-        phase_ = Phase::AwaitShare;
-        SendBody(welcome_);
-        front_.StartTimer(kExchangeWaitMs);
-        return true;
-    }
-    if (phase_ == Phase::AwaitShare) {
-        const auto share = handshake::ParseClientShare(body);
-        if (share && needsCode_ && !share->withCode) {
-            WrongCode();
-            return false;
-        }
-        if (share) {
-            const std::string secret = share->withCode ? CodeSecret(policy_.code) : std::string();
-            const KeyExchange exchange(true, secret, sid_, hello_, welcome_);
-            keys_ = exchange.Finish(share->share);
-            if (keys_) {
-                verified_ = share->withCode;
-                phase_ = Phase::AwaitConfirm;
-                SendBody(handshake::HostShareBody(exchange.OwnShare(), keys_->ownConfirm));
-                return true;
-            }
-        }
-    } else if (phase_ == Phase::AwaitConfirm) {
-        const auto confirm = handshake::ParseConfirm(body);
-        if (body == handshake::kNoMatchBody ||
-            (confirm && !SameConfirm(*confirm, keys_->peerConfirm))) {
-            WrongCode();
-            return false;
-        }
-        if (confirm) {
-            StartSealed(*keys_, verified_);
-            Seat();
-            return phase_ == Phase::Sealed;
-        }
-    }
-    DropCandidate("A program at " + Where(peer_) +
-                  " broke off setting up the private table; still waiting for your player.");
-    return false;
-}
-
-// A candidate that showed no greeting: dealt as documented where it may play without the code.
-void PrivateTable::DocumentedPeer() {
-    if (needsCode_) {
-        const std::string why = policy_.invitedOnly
-                                    ? "Options > \"Invited Players Only\" is on"
-                                    : "it comes from outside this computer's networks";
-        DropCandidate("A program at " + Where(peer_) +
-                      " that speaks only the documented protocol was turned away: " + why +
-                      ", so the invitation code is needed. Still waiting for your player.");
-        return;
-    }
-    front_.StopTimer();
-    phase_ = Phase::Plain;
-    SetMark(TableMark::Open);
-    Seat();
-}
-
-// The game takes the settled connection, then what the peer has sent meanwhile.
-void PrivateTable::Seat() {
-    seated_ = true;
-    const long id = candidate_;
-    const std::string waiting = phase_ == Phase::Plain ? std::exchange(raw_, {}) : std::string();
-    raw_.clear();
-    if (game_) game_->tcpTalker_ConnectionRequest(0, id);
-    if (!seated_ || candidate_ != id || waiting.empty()) return;
-    if (game_) game_->tcpTalker_DataArrival(1, waiting);
-}
-
-void PrivateTable::WrongCode() {
-    ++failures_;
-    if (inner_.State(1) == kStateConnected)
-        SendBody(greeting::RefusedBody(table_text::kCodeMismatch));
-    DropCandidate(table_text::kCodeMismatch + " A player at " + Where(peer_) +
-                  " tried a wrong code (" + std::to_string(failures_) +
-                  (failures_ == 1 ? " failed attempt" : " failed attempts") +
-                  " so far); still waiting for your player.");
-}
-
-void PrivateTable::DropCandidate(const std::string& line) {
-    if (!line.empty()) front_.TableLog(line);
-    inner_.Unload(1);
-    Reset();
-}
-
-bool PrivateTable::ClientBody(const std::string& body) {
-    using namespace secure;
-    if (const auto refused = greeting::ParseRefused(body)) {
-        ClientFails(*refused);
-        return false;
-    }
-    if (phase_ == Phase::AwaitWelcome) {
-        const auto welcome = greeting::ParseWelcome(body);
-        const auto sid = welcome ? FromHex(welcome->sid, kSidSize) : std::nullopt;
-        if (!welcome || !sid || !greeting::Has(welcome->capabilities, greeting::kPrivateTable)) {
-            ClientFails(table_text::kHandshakeBroken);
-            return false;
-        }
-        std::string code = offeredCode_;
-        if (welcome->codeNeeded && code.empty()) {
-            // Nothing more is read while the player types; what came meanwhile follows.
-            inner_.HoldIncoming(true);
-            code = NormaliseCode(front_.AskForCode());
-            inner_.HoldIncoming(false);
-            if (phase_ != Phase::AwaitWelcome) return false;
-            if (code.empty()) {
-                ClientFails(table_text::kNoCodeGiven);
-                return false;
-            }
-        }
-        exchange_ = std::make_unique<KeyExchange>(false, CodeSecret(code), *sid, hello_, body);
-        verified_ = !code.empty();
-        phase_ = Phase::AwaitHostShare;
-        SendBody(handshake::ClientShareBody(verified_, exchange_->OwnShare()));
-        return true;
-    }
-    if (phase_ == Phase::AwaitHostShare) {
-        const auto share = handshake::ParseHostShare(body);
-        const auto keys = share ? exchange_->Finish(share->share) : std::nullopt;
-        if (!keys) {
-            ClientFails(table_text::kHandshakeBroken);
-            return false;
-        }
-        if (!SameConfirm(share->confirm, keys->peerConfirm)) {
-            SendBody(handshake::kNoMatchBody);
-            ClientFails(table_text::kCodeMismatch);
-            return false;
-        }
-        SendBody(handshake::ConfirmBody(keys->ownConfirm));
-        seated_ = true;
-        raw_.clear();
-        StartSealed(*keys, verified_);
-        return true;
-    }
-    ClientFails(table_text::kHandshakeBroken);
-    return false;
-}
-
-void PrivateTable::ClientFails(const std::string& text) {
-    front_.TableLog(text);
-    inner_.Close(0);
-    Reset();
-    front_.TableMessage(text);
-    if (game_) game_->tcpTalker_ConnectFailed(0);
-}
-
-// --- sealed records
-
-void PrivateTable::StartSealed(const secure::SessionKeys& keys, bool verified) {
-    if (Host()) front_.StopTimer();
-    sealer_ = std::make_unique<secure::RecordSealer>(keys.send);
-    reader_ = std::make_unique<secure::RecordReader>(keys.receive);
-    keys_.reset();
-    phase_ = Phase::Sealed;
-    SetMark(verified ? TableMark::Verified : TableMark::Unverified);
-}
-
-void PrivateTable::ReadSealed(const std::string& data) {
-    std::string plain;
-    const auto fault = reader_->Feed(data, [&plain](const std::string& bytes) { plain += bytes; });
-    const int element = element_;
-    if (!plain.empty() && game_) game_->tcpTalker_DataArrival(element, plain);
-    if (fault == secure::RecordReader::Fault::None || phase_ != Phase::Sealed ||
-        element_ != element)
-        return;
-    EndSealed(fault == secure::RecordReader::Fault::TooLong ? table_text::kRecordTooLong
-                                                            : table_text::kRecordFailed);
-}
-
-// The connection ends as if the peer had closed it, after the player is told why.
-void PrivateTable::EndSealed(const std::string& text) {
-    const int element = element_;
-    front_.TableLog(text);
-    // The game takes the end as the peer's.
-    inner_.Close(element);
-    phase_ = Phase::Ended;
-    front_.TableMessage(text);
-    if (game_) game_->tcpTalker_Close(element);
 }
 
 }  // namespace parlino

@@ -83,6 +83,7 @@ private:
         Ended            // a record failed: nothing more of this connection is read
     };
 
+    static std::string Where(const std::string& peer);
     bool Host() const { return element_ == 1; }
     bool Settled() const {
         return phase_ == Phase::Plain || phase_ == Phase::Sealed || phase_ == Phase::Ended;
