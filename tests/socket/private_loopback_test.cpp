@@ -3,6 +3,7 @@
 // greets.
 #include <gtest/gtest.h>
 
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
@@ -169,6 +170,44 @@ TEST_F(PrivateLoopback, ADocumentedClientIsDealtOnTheLanAndRefusedWhenInvitedOnl
             plain.disconnectFromHost();
             ASSERT_TRUE(WaitUntil([&] { return host.game.Listening(); }));
         }
+    }
+}
+
+}  // namespace
+}  // namespace parlino::testing
+
+namespace parlino::testing {
+namespace {
+
+// Who counts as the host's own network: loopback and link-local always, a private address
+// only in the subnet of one of this machine's interfaces, and nothing from the internet.
+TEST(HostNetworks, TellsTheHostsOwnNetworksFromTheInternet) {
+    EnsureApp();
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"127.0.0.1", true},        {"127.8.9.10", true},   {"::1", true},
+        {"::ffff:127.0.0.1", true}, {"169.254.3.4", true},  {"fe80::1", true},
+        {"8.8.8.8", false},         {"203.0.113.9", false}, {"2001:db8::5", false},
+        {"::ffff:8.8.8.8", false},  {"100.64.0.1", false}};
+    for (const auto& [address, own] : cases)
+        EXPECT_EQ(OnHostNetworks(QHostAddress(address)), own) << address;
+    // A private range counts only where this machine is on it: its own private addresses
+    // do, a private address on no interface of it does not.
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!(i.flags() & QNetworkInterface::IsUp)) continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries()) {
+            const QHostAddress& ip = e.ip();
+            const bool privateV4 = ip.isInSubnet(QHostAddress("10.0.0.0"), 8) ||
+                                   ip.isInSubnet(QHostAddress("192.168.0.0"), 16);
+            if (privateV4) {
+                EXPECT_TRUE(OnHostNetworks(ip)) << ip.toString().toStdString();
+            }
+        }
+    }
+    bool anyOn172 = false;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        anyOn172 = anyOn172 || a.isInSubnet(QHostAddress("172.31.250.0"), 24);
+    if (!anyOn172) {
+        EXPECT_FALSE(OnHostNetworks(QHostAddress("172.31.250.7")));
     }
 }
 
