@@ -1,6 +1,6 @@
 // Two windows on a private table, joined through a relay that keeps every byte: the host's
 // window shows the invitation, the friend pastes it whole, both mark the table as verified,
-// and a round and a chat line pass with no card code, move or chat word in clear.
+// and a whole game and a chat line pass with no card code, move or chat word in clear.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "bot/moves.h"
+#include "bot/strategy.h"
 #include "game/cards.h"
 #include "net/socket.h"
 #include "net/table_edge.h"
@@ -65,7 +67,7 @@ struct PrivatePlayer {
     QString Mark() { return form->findChild<QLabel*>("lblTableMark")->text(); }
 };
 
-TEST(PrivateWindows, PlayARoundOnAPrivateTableAndTheRelayReadsNothing) {
+TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
     PrivatePlayer host;
     PrivatePlayer client;
     host.form->game().SetPort(0);
@@ -94,28 +96,36 @@ TEST(PrivateWindows, PlayARoundOnAPrivateTableAndTheRelayReadsNothing) {
             ->Text()
             .contains("huckleberry");
     }));
-    // The round: whoever is on turn draws, then discards its highest card.
-    for (int n = 0; n < 400 && host.State().GamesPlayed == 1; ++n) {
-        PrivatePlayer& p = client.State().MyTurn ? client : host;
-        PrivatePlayer& other = &p == &client ? host : client;
-        Game& g = p.form->game();
-        const int before = other.State().RemoteCount;
-        const int games = other.State().GamesPlayed;
-        if (!g.State().HasDrawn) {
-            g.imgStack_Click();
-        } else {
-            int highest = 0;
-            for (int i = 1; i < g.State().LocalCount; ++i)
-                if (GetCardValue(g.State().LocalHand[i]) >
-                    GetCardValue(g.State().LocalHand[highest]))
-                    highest = i;
-            g.imgLocal_MouseDown(highest, 2);
-        }
-        ASSERT_TRUE(WaitFor([&] {
-            return other.State().RemoteCount != before || other.State().GamesPlayed != games;
-        }));
+    // A whole game, each window's moves chosen as the computer opponent's default level
+    // would choose them, round after round until a total reaches 500.
+    const auto gameOver = [&] {
+        return host.form->Tally().gamesWon + host.form->Tally().gamesLost;
+    };
+    const auto mirrored = [&] {
+        const TableState& h = host.State();
+        const TableState& c = client.State();
+        return h.GamesPlayed == c.GamesPlayed && h.LocalCount == c.RemoteCount &&
+               h.RemoteCount == c.LocalCount && h.UpPileCount == c.UpPileCount &&
+               h.StackCount == c.StackCount &&
+               host.form->game().Melds().ColumnCount() ==
+                   client.form->game().Melds().ColumnCount() &&
+               (h.MyTurn != 0) != (c.MyTurn != 0);
+    };
+    bot::Player hostPlayer(bot::Level::Default, 5);
+    bot::Player clientPlayer(bot::Level::Default, 6);
+    for (int n = 0; n < 5000 && gameOver() == 0; ++n) {
+        ASSERT_TRUE(WaitFor([&] { return gameOver() != 0 || mirrored(); }));
+        if (gameOver() != 0) break;
+        const bool clientMoves = client.State().MyTurn != 0;
+        Game& g = (clientMoves ? client : host).form->game();
+        const std::optional<bot::Move> move = (clientMoves ? clientPlayer : hostPlayer).Choose(g);
+        ASSERT_TRUE(move.has_value());
+        bot::Perform(g, *move);
     }
-    ASSERT_TRUE(WaitFor([&] { return client.State().GamesPlayed == 2; }));
+    ASSERT_EQ(gameOver(), 1) << "a whole game was played";
+    ASSERT_TRUE(WaitFor(
+        [&] { return client.form->Tally().gamesWon + client.form->Tally().gamesLost == 1; }));
+    EXPECT_EQ(client.form->Tally().gamesWon, host.form->Tally().gamesLost);
     if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
         host.form->grab().save(dir + "/private-table.png");
     for (const std::string* wire : {&relay.toHost, &relay.toClient}) {
