@@ -56,9 +56,15 @@ int PrivateTable::State(int element) const {
 
 void PrivateTable::Connect(const std::string& host, int port) {
     Reset();
-    inner_.Connect(host, port);
+    // Set first: the socket may tell of the connection before Connect returns.
     phase_ = Phase::Connecting;
     element_ = 0;
+    try {
+        inner_.Connect(host, port);
+    } catch (...) {
+        Reset();
+        throw;
+    }
 }
 
 void PrivateTable::Accept(long requestId) {
