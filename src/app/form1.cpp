@@ -22,6 +22,7 @@
 #include "bot/levels.h"
 #include "net/host_addresses.h"
 #include "parlino_config.h"
+#include "private/invitation.h"
 
 namespace parlino::app {
 
@@ -119,6 +120,18 @@ void Form1::BuildOwnMenus() {
     connect(portForwarding_.get(), &PortForwarding::told, this,
             [this](const QString& text) { Log(text, GameLogPanel::Tone::Plain); });
 
+    privacy_ = std::make_unique<TablePrivacy>(
+        options_.privateTable, options_.tableEdge, *settings_,
+        TablePrivacy::Hooks{
+            [this](const QString& line) { Log(line, GameLogPanel::Tone::Plain); },
+            [this](const std::string& text) { MsgBox(text, Buttons::Ok, "", Icon::None); },
+            [this] {
+                return InputBox(
+                    "The host asks for the invitation code it gave you:", "Invitation code", "");
+            }},
+        this);
+    mnuOptions->addAction(privacy_->Toggle());
+
     mnuHowToPlay = mnuHelp->addAction("How to play");
     mnuHowToPlay->setObjectName("mnuHowToPlay");
     connect(mnuHowToPlay, &QAction::triggered, this, [this] { mnuHowToPlay_Click(); });
@@ -149,6 +162,7 @@ void Form1::BuildSideViews() {
     latestLine_->setMinimumWidth(1);
     statusBar()->setObjectName("statusBar");
     statusBar()->addWidget(latestLine_, 1);
+    statusBar()->addPermanentWidget(privacy_->Mark());
 
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
@@ -218,15 +232,22 @@ GameLogPanel& Form1::Panel() {
 }
 
 void Form1::SetPortMappingOutcome(const QString& line, const QString& copyText) {
-    Panel().SetExtraAddressLine(line, copyText);
+    const std::string code = privacy_->Code().toStdString();
+    Panel().SetExtraAddressLine(line, copyText.isEmpty() ? copyText
+                                                         : QString::fromStdString(InvitationString(
+                                                               copyText.toStdString(), code)));
 }
 
 // While the server waits, the addresses to give a friend are in view at any window size.
 void Form1::ShowHosting() {
     if (!game_.Listening()) return;
     const int port = options_.listeningPort ? options_.listeningPort() : game_.Port();
+    // Each line is a whole invitation: the address, the port and the code.
+    const std::string code = privacy_->Code().toStdString();
     QStringList addresses;
-    for (const QHostAddress& a : HostAddresses()) addresses << WithPort(a, port);
+    for (const QHostAddress& a : HostAddresses())
+        addresses << QString::fromStdString(
+            InvitationString(WithPort(a, port).toStdString(), code));
     Panel().ShowAddresses(addresses);
     dockLog_->show();
     Log(addresses.isEmpty()
@@ -234,6 +255,11 @@ void Form1::ShowHosting() {
                   .arg(port)
             : QString("Waiting for a player: give them %1.").arg(addresses.front()),
         {});
+    if (!code.empty())
+        Log(QString("The invitation code is %1: a player from outside this computer's "
+                    "networks must show it.")
+                .arg(QString::fromStdString(code)),
+            {});
 }
 
 void Form1::mnuClient_Command() {
@@ -275,6 +301,7 @@ void Form1::CheckConnecting() {
 void Form1::mnuComputer_Click() {
     const int port = game_.Port();
     if (options_.listenLocalOnly) options_.listenLocalOnly(true);
+    privacy_->HostForTheComputer();
     game_.SetPort(0);
     Command([&] { game_.mnuServer_Click(); });
     game_.SetPort(port);

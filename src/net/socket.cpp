@@ -114,6 +114,16 @@ std::string tcpTalker::LocalIP() const {
     return "127.0.0.1";
 }
 
+std::string tcpTalker::PeerAddress(int element) const {
+    const Element* e = Find(element);
+    if (!e || !e->socket) return {};
+    QHostAddress address = e->socket->peerAddress();
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped) address = QHostAddress(v4);
+    return address.toString().toStdString();
+}
+
 int tcpTalker::ListeningPort() const {
     return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
@@ -271,6 +281,7 @@ void tcpTalker::Attach(int element, QTcpSocket* socket) {
         if (!IsCurrent(element, socket)) return;
         elements_[element].reachedConnected = true;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (events_) events_->tcpTalker_Connected(element);
     });
     connect(socket, &QTcpSocket::readyRead, this,
             [this, element, socket] { OnReadyRead(element, socket); });

@@ -46,6 +46,8 @@ public:
     // back on the sender. On release what waited is read and handed on, in order, then any
     // close that came meanwhile.
     void HoldIncoming(bool hold) override;
+    // An IPv4 peer reached over an IPv6 socket is written as IPv4.
+    std::string PeerAddress(int element) const override;
 
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
