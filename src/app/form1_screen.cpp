@@ -228,6 +228,10 @@ void Form1::OnPeerBodyRefused(const RefusedBody& refused) {
 }
 
 void Form1::OnSilentPeerLeft() {
+    if (computerHosted_) {
+        QTimer::singleShot(0, this, [this] { ComputerGone(); });
+        return;
+    }
     Log("A connection closed without a word; waiting for the next client.",
         GameLogPanel::Tone::Plain);
 }

@@ -82,6 +82,11 @@ void Runner::Start() {
         StartPortMapping();
     } else {
         screen_.host = options_.host;
+        if (options_.socketFd >= 0) {
+            // The connection is there already; the address box only needs an answer.
+            talker_.UseConnectedDescriptor(options_.socketFd);
+            screen_.host = "127.0.0.1";
+        }
         game_.mnuClient_Click();
         if (game_.State().Role != kClient) {
             Finish(Verdict());

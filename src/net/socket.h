@@ -32,6 +32,11 @@ public:
     void SetEvents(SocketEvents* events) { events_ = events; }
     // The address Listen binds to; every interface unless changed.
     void SetListenAddress(const QHostAddress& address) { listenAddress_ = address; }
+    // An already connected stream socket (one end of a socket pair) that the next Listen or
+    // Connect takes instead of binding a port or dialling a host: Listen then shows element
+    // 0 listening, with this connection as its one request and no port anyone could reach;
+    // Connect finds element 0 connected at once. The talker owns the descriptor from here.
+    void UseConnectedDescriptor(qintptr descriptor);
 
     int State(int element) const override;
     std::string LocalIP() const override;
@@ -74,6 +79,8 @@ private:
     void Detach(Element& e);
     void DropPending(long requestId);
     void CheckElementZeroIdle() const;
+    // A socket over the adopted descriptor, or null when there is none or Qt refuses it.
+    QTcpSocket* TakeAdopted();
 
     void OnNewConnection();
     void OnReadyRead(int element, QTcpSocket* socket);
@@ -95,6 +102,8 @@ private:
     bool inConnect_ = false;
     bool held_ = false;
     bool resumeQueued_ = false;
+    qintptr adopted_ = -1;           // taken by the next Listen or Connect
+    bool listeningAdopted_ = false;  // element 0 "listens" for the adopted connection only
 };
 
 }  // namespace parlino
