@@ -49,6 +49,9 @@ constexpr double kDesignHeight = 8715;
 // it); the local player's turn shows at twice this.
 constexpr int kStatusBasePoints = 10;
 
+// The most characters the address box takes: more than any host name with its port.
+constexpr int kMaxTypedLine = 300;
+
 struct Form1Options {
     // The SVG card deck; empty for the built-in pictures. Unset: the installed "anglo" deck.
     std::optional<QString> deckPath;

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -63,10 +64,16 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
 std::string Form1::InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) {
     if (options_.inputBox) return options_.inputBox(prompt, title, defaultText);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-    return ok ? text.toStdString() : std::string();
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(Q(defaultText));
+    // A pasted megabyte is cut before the box lays it out; what is left is still longer than
+    // any address, so the game refuses it in words.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
 }
 
 void Form1::Pause(int milliseconds) {

@@ -91,4 +91,15 @@ std::string PeerChatText(const std::string& utf8) {
     return out;
 }
 
+bool HoldsHiddenCharacters(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t n = Decode(utf8, i, c);
+        if (n == 0) return true;
+        if (FormatControl(c) || Separator(c)) return true;
+        i += n;
+    }
+    return false;
+}
+
 }  // namespace parlino

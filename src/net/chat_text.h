@@ -24,4 +24,8 @@ constexpr int kMaxMarksPerCharacter = 4;
 // decoder to mark. Costs one pass over the text.
 std::string PeerChatText(const std::string& utf8);
 
+// True when the UTF-8 text holds a control, line or paragraph separator or invisible format
+// character: one that PeerChatText would remove or turn into a blank.
+bool HoldsHiddenCharacters(const std::string& utf8);
+
 }  // namespace parlino

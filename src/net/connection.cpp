@@ -74,6 +74,7 @@ void Game::mnuClient_Click() {
         const std::string typed =
             screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
         const HostAddress address = ParseHostAddress(typed, port_);
+        if (!address.refused.empty()) Message(address.refused);
         if (address.host.empty()) return;
         Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
         const int state = link_.State(0);

@@ -97,6 +97,51 @@ TEST_F(Connection, TypedAddressesReachTheSocketAsHostAndPort) {
     }
 }
 
+// An address no host could have, or one that would show as another name than the one tried,
+// is refused in words: nothing is connected and the box offers what it offered before.
+TEST_F(Connection, AddressesThatCannotBeAHostNameAreRefusedInWords) {
+    const std::string tooLong =
+        "That address is longer than any host name (253 characters at most), so nothing was "
+        "connected.";
+    const std::string hidden =
+        "That address holds invisible or direction-changing characters, so nothing was connected.";
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string box;  // empty: the address is tried
+    };
+    const Case cases[] = {
+        {"253 characters", std::string(253, 'a'), ""},
+        {"254 characters", std::string(254, 'a'), tooLong},
+        {"254 characters and a port", std::string(254, 'a') + ":8895", tooLong},
+        {"a pasted megabyte", std::string(1 << 20, 'x'), tooLong},
+        {"right-to-left override", "evil.example\u202e1.0.0.721", hidden},
+        {"zero-width space", "card\u200btable.example", hidden},
+        {"isolate", "\u2067card-table.example", hidden},
+        {"a control character inside", "card\x01table.example", hidden},
+        {"bytes that are no UTF-8", "card\xfftable.example", hidden},
+        {"a name in another script is tried", "\u4f8b\u3048.example", ""},
+    };
+    for (const Case& c : cases) {
+        FakeScreen s;
+        FakeLink l;
+        Game g{s, l};
+        g.SetHostDefault("10.0.0.7");
+        s.inputs.push_back(c.typed);
+        g.mnuClient_Click();
+        if (c.box.empty()) {
+            EXPECT_TRUE(s.boxes.empty()) << c.name;
+            ASSERT_FALSE(l.calls.empty()) << c.name;
+            EXPECT_EQ(l.calls.front().rfind("Connect|", 0), 0u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(s.boxes, std::vector<std::string>{c.box}) << c.name;
+        EXPECT_TRUE(l.calls.empty()) << c.name;
+        EXPECT_EQ(g.State().Role, kNotConnected) << c.name;
+        EXPECT_TRUE(s.menusEnabled) << c.name;
+    }
+}
+
 TEST_F(Connection, BlanksAloneAreNoAddress) {
     screen.inputs.push_back("   ");
     game.mnuClient_Click();
