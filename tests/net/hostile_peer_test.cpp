@@ -93,6 +93,8 @@ TEST(HostilePeer, EveryBodyItsOwnRulesForbidIsReportedOnceAndChangesNothing) {
         {"a lay-off of nothing new", Drawn(kClientToMove), "M:M:00:05,06,07,"},
         {"a lay-off with a one-digit column", Drawn(kClientToMove), "M:M:0:05,06,07,08,"},
         {"a deal from the client", kClientToMove, "s:" + AllCodes()},
+        {"the server's version mark from the client", kClientToMove, "S:"},
+        {"the server's version mark with words from the client", kClientToMove, "S:1.0 old"},
         {"a deal of no cards", kClientToMove, "s:", true},
         {"a second deal in the middle of a round", kClientToMove, "s:" + AllCodes(), true},
         {"a deal with a code twice", kClientToMove, "s:01,01," + AllCodes().substr(6), true,
