@@ -131,6 +131,7 @@ public:
     void OnPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
+    void OnPeerCutOff(int refused) override;
     void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm

@@ -230,7 +230,17 @@ void Form1::OnPeerGone() {
 }
 
 void Form1::OnPeerBodyRefused(const RefusedBody& refused) {
-    Log(QString("Refused from your opponent (%1): %2").arg(Q(refused.reason), Q(refused.body)),
+    // After the first, which has its box, the refusals are only counted here.
+    const QString count =
+        refused.count > 1 ? QString(" (refused move %1 of this game)").arg(refused.count) : "";
+    Log(QString("Refused from your opponent (%1): %2%3")
+            .arg(Q(refused.reason), Q(refused.body), count),
+        GameLogPanel::Tone::Result);
+}
+
+void Form1::OnPeerCutOff(int refused) {
+    portForwarding_->Close();
+    Log(QString("Ended the connection after %1 refused moves from your opponent.").arg(refused),
         GameLogPanel::Tone::Result);
 }
 

@@ -233,6 +233,10 @@ void Runner::Finish(int code) {
     trace_.Flush();
     if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");
+    if (screen_.peerRefused > 1) {
+        Log(std::to_string(screen_.peerRefused) +
+            " of the opponent's messages were refused; the first is reported above");
+    }
     if (const auto removed = portMapper_.Stop()) Log(removed->Text());
     // The sockets close when the talker goes; it first hands the kernel whatever is still
     // waiting to be sent, so the last move reaches the opponent.

@@ -69,6 +69,8 @@ inline const std::string kLostGame = "You Lost the Game!";
 
 // --- refusals of what the opponent sent (reported through the error reporter)
 inline const std::string kFrameTooLong = "a message longer than any move, dropped";
+inline const std::string kPeerKeepsRefused =
+    "Your opponent's program keeps sending moves the rules refuse; the game has ended.";
 
 inline const std::string kSilentPeerLeft = "A connection closed without a word. ";
 // The score board as the window starts, shown again when the host waits anew.

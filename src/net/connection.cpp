@@ -63,6 +63,7 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
             return;
         }
         link_.Accept(requestId);
+        peerTally_ = PeerTally{};
         st_.Role = kServer;
         listening_ = false;
         ShuffleStack();
@@ -114,7 +115,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
-        if (st_.Role == kServer && !heardFromPeer_) {
+        if (st_.Role == kServer && !peerTally_.proven) {
             ListenAgain();
             return;
         }
@@ -124,8 +125,9 @@ void Game::tcpTalker_Close(int index) {
     });
 }
 
-// A client that closed without sending a byte (a port scan, a probe) never played: the host
-// forgets the round it dealt and waits for the next client, who gets a game of its own.
+// A client that closed, or sent what no game sends, before any move of the game (a port scan,
+// a probe, a web browser) never played: the host forgets the round it dealt and waits for the
+// next client, who gets a game of its own.
 void Game::ListenAgain() {
     Guard("tcpTalker_Close", [&] { link_.Unload(1); });
     const TableState before = st_;

@@ -167,7 +167,8 @@ TEST_F(Receiving, OldServerAndUnknownBodies) {
         server().Data_Process(body);
     }
     EXPECT_EQ(screen().Count("MsgBox|Server's version is too old"), 0);
-    EXPECT_EQ(screen().errors.size(), 2u);
+    EXPECT_EQ(screen().errors.size(), 1u) << "the first refusal is reported, the next counted";
+    EXPECT_EQ(server().Peer().refused, 2);
     EXPECT_EQ(st().RemoteCount, before.RemoteCount);
     EXPECT_EQ(st().UpPileCount, before.UpPileCount);
     EXPECT_EQ(st().StackCount, before.StackCount);

@@ -210,15 +210,18 @@ TEST_F(PeerTurnRules, TheCardTakenFromTheTopMayNotBeTheDiscard) {
     EXPECT_EQ(MirrorFault(pair.server.game, pair.client.game), "");
 }
 
-// Thirty takes out of turn: no pause, no framed cards, one report each.
+// Takes out of turn, as many as the connection stands: no pause, no framed cards, each
+// refused and counted, the first one reported.
 TEST_F(PeerTurnRules, TakesOutOfTurnNeverPause) {
     std::string frames;
-    for (int i = 0; i < 30; ++i) frames += "(M:U:00)";
+    for (int i = 0; i < kMaxRefusedBodies - 1; ++i) frames += "(M:U:00)";
     Apply(pair, ServerToMove(kClientToMove));
     pair.server.game.tcpTalker_DataArrival(1, frames);
     EXPECT_EQ(pair.server.screen.Count("Pause"), 0);
     EXPECT_EQ(pair.server.screen.Count("SetUpPileBorder"), 0);
-    EXPECT_EQ(pair.server.screen.errors.size(), 30u);
+    EXPECT_EQ(pair.server.screen.errors.size(), 1u);
+    EXPECT_EQ(pair.server.screen.refusedBodies.size(), kMaxRefusedBodies - 1u);
+    EXPECT_FALSE(pair.server.game.Ended());
     EXPECT_EQ(MirrorFault(pair.server.game, pair.client.game), "");
 }
 

@@ -30,6 +30,11 @@ struct HostAndIntruder {
         return WaitUntil(
             [&] { return host.game.State().Role == kServer && intruder.bytesAvailable() > 0; });
     }
+    // Makes the first move of the round, the client's draw: from then on the host knows it
+    // plays the game, and reports what the rules refuse.
+    bool Play() {
+        return Send("(M:N:)") && WaitUntil([&] { return host.game.Peer().proven; });
+    }
     // Writes everything, pumping events until the socket has sent it all.
     bool Send(const std::string& bytes) {
         intruder.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -40,6 +45,7 @@ struct HostAndIntruder {
 TEST(HostileSocket, AFloodWhileABoxIsOpenWaitsOutsideAndComesInOrderAfterwards) {
     HostAndIntruder h;
     ASSERT_TRUE(h.Join());
+    ASSERT_TRUE(h.Play());
     const std::string line(24 * 1024, 'x');
     constexpr int kFrames = 1000;  // 24 MB: more than the kernel's buffers on both ends take
     std::size_t receivedAtOpen = 0, receivedAtClose = 0;
@@ -79,6 +85,7 @@ TEST(HostileSocket, AFloodWhileABoxIsOpenWaitsOutsideAndComesInOrderAfterwards) 
 TEST(HostileSocket, BytesWithoutAClosingParenthesisAreDroppedAsTheyCome) {
     HostAndIntruder h;
     ASSERT_TRUE(h.Join());
+    ASSERT_TRUE(h.Play());
     std::size_t largest = 0;
     h.host.screen.onBox = [&](const std::string&) {};
     const std::string chunk(1 << 20, '7');
