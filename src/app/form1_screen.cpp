@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/box_keys.h"
 #include "app/form1.h"
 #include "game/melds.h"
 
@@ -56,6 +57,7 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    BoxKeyQuietTime quiet(&box);
     const int answer = box.exec();
     if (buttons == Buttons::Ok) return kAnswerOk;
     return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
