@@ -55,6 +55,7 @@ public:
     void Close(int element) override { link_.Close(element); }
     void Unload(int element) override { link_.Unload(element); }
     void HoldIncoming(bool hold) override { link_.HoldIncoming(hold); }
+    void PeerProven(int element) override { link_.PeerProven(element); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

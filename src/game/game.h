@@ -113,6 +113,10 @@ private:
     void Message(const std::string& text, const std::string& title = "");
 
     void ListenAgain();
+    // A client that has not played yet keeps the host; the next one waits its turn.
+    bool KeepWaiting(long requestId);
+    // The peer's first applied move: those still waiting are turned away.
+    void PeerPlays();
     void Deal(bool asServer);
     void DataArrival(const std::string& data);
     // A round has been dealt and not yet settled.
@@ -135,6 +139,7 @@ private:
     PeerTurn peerTurn_;      // the opponent's per-turn rule facts, beside the table state
     bool dropping_ = false;  // dropping the rest of an overlong frame up to its ")"
     PeerTally peerTally_;    // what this connection's peer has shown of itself
+    std::deque<long> waitingRequests_;  // clients that came while this one had not played
     bool warnMeld_ = false;
     bool listening_ = false;
     std::string waitingCaption_;

@@ -59,7 +59,7 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
         if (index != 0) return;
         // One partner per run: a further request while a game runs is turned away at once.
         if (st_.Role != kNotConnected) {
-            link_.Refuse(requestId);
+            if (!KeepWaiting(requestId)) link_.Refuse(requestId);
             return;
         }
         link_.Accept(requestId);
@@ -146,6 +146,11 @@ void Game::ListenAgain() {
     listening_ = true;
     screen_.OnSilentPeerLeft();
     screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
+    if (!waitingRequests_.empty()) {
+        const long next = waitingRequests_.front();
+        waitingRequests_.pop_front();
+        tcpTalker_ConnectionRequest(0, next);  // runs once this procedure has finished
+    }
 }
 
 void Game::mnuQuit_Click() {

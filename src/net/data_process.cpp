@@ -24,7 +24,7 @@ void Game::Data_Process(const std::string& body) {
         PeerRefused("Data_Process", refusal.number, refusal.description, refusal.told);
         return;
     }
-    if (move.kind != PeerMove::Kind::Ignored) NoteApplied(peerTally_);
+    if (move.kind != PeerMove::Kind::Ignored && !peerTally_.proven) PeerPlays();
     switch (move.kind) {
         case PeerMove::Kind::Ignored:
             break;

@@ -60,7 +60,10 @@ void CheckPort(int port) {
 
 }  // namespace
 
-tcpTalker::tcpTalker(QObject* parent) : QObject(parent) {}
+tcpTalker::tcpTalker(QObject* parent) : QObject(parent) {
+    firstMove_.setSingleShot(true);
+    connect(&firstMove_, &QTimer::timeout, this, &tcpTalker::OnFirstMoveOverdue);
+}
 
 tcpTalker::~tcpTalker() {
     if (adopted_ >= 0) ::close(static_cast<int>(adopted_));
@@ -211,6 +214,7 @@ void tcpTalker::Accept(long requestId) {
     one.loaded = true;
     one.reachedConnected = true;
     Attach(1, socket);
+    if (firstMoveWaitMs_ > 0) firstMove_.start(firstMoveWaitMs_);
     // Bytes or a close that came while the request waited raised no signal we listened to;
     // look once the caller (the game, in the middle of its procedure) has finished.
     QMetaObject::invokeMethod(
@@ -261,6 +265,7 @@ void tcpTalker::Close(int element) {
             socket->deleteLater();
         }
     }
+    if (element == 1) firstMove_.stop();
     Detach(*e);
     // Element 1 stays loaded, as a created control array element does, so a second Accept
     // still finds it taken.
@@ -272,6 +277,23 @@ void tcpTalker::Close(int element) {
 void tcpTalker::Unload(int element) {
     Close(element);
     elements_[element].loaded = false;
+}
+
+void tcpTalker::PeerProven(int element) {
+    if (element == 1) firstMove_.stop();
+}
+
+// The client never played: the game hears of it as of a close, and the host listens again.
+void tcpTalker::OnFirstMoveOverdue() {
+    Element& e = elements_[1];
+    if (!e.socket || e.ended) return;
+    e.socket->disconnect(this);
+    e.socket->abort();
+    e.socket->deleteLater();
+    e.socket = nullptr;
+    e.ended = true;
+    e.endState = kStatePeerClosing;
+    if (events_) events_->tcpTalker_Close(1);
 }
 
 void tcpTalker::HoldIncoming(bool hold) {

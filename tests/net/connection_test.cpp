@@ -156,12 +156,43 @@ TEST_F(Connection, AcceptedClientIsDealtAtOnceAndAFurtherOneRefused) {
     EXPECT_EQ(game.State().Role, kServer);
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].substr(0, 3), "(s:");
+    game.tcpTalker_DataArrival(1, "(C:hello)");  // the client plays: the game is on
     const TableState before = game.State();
     game.tcpTalker_ConnectionRequest(0, 42);
     EXPECT_EQ(link.calls.back(), "Refuse|42");
     EXPECT_EQ(link.sent.size(), 1u) << "no second deal";
     EXPECT_TRUE(game.State().Stack == before.Stack);
     EXPECT_TRUE(screen.boxes.empty());
+}
+
+// Clients that come while the dealt one has not played yet wait their turn: when it leaves
+// without a move the next is dealt to at once, and when it plays the rest are turned away.
+TEST_F(Connection, FurtherClientsWaitWhileTheFirstHasNotPlayed) {
+    game.mnuServer_Click();
+    game.tcpTalker_ConnectionRequest(0, 1);
+    for (long id = 2; id <= 4; ++id) game.tcpTalker_ConnectionRequest(0, id);
+    EXPECT_EQ(link.Count("Refuse|"), 0);
+    EXPECT_EQ(link.sent.size(), 1u);
+
+    game.tcpTalker_Close(1);  // silent
+    EXPECT_EQ(game.State().Role, kServer);
+    EXPECT_EQ(link.calls.back().rfind("SendData|1|(s:", 0), 0u) << "the next one is dealt to";
+    EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "Accept|2"), link.calls.end());
+    EXPECT_EQ(link.sent.size(), 2u);
+
+    game.tcpTalker_DataArrival(1, "(C:hi)");
+    EXPECT_EQ(link.Count("Refuse|"), 2) << "3 and 4 are turned away once 2 plays";
+    game.tcpTalker_ConnectionRequest(0, 5);
+    EXPECT_EQ(link.calls.back(), "Refuse|5");
+    EXPECT_TRUE(screen.boxes.empty());
+}
+
+// However many come, only a few are held open for their turn.
+TEST_F(Connection, OnlyAFewClientsAreHeldWaiting) {
+    game.mnuServer_Click();
+    game.tcpTalker_ConnectionRequest(0, 1);
+    for (long id = 2; id <= 101; ++id) game.tcpTalker_ConnectionRequest(0, id);
+    EXPECT_EQ(link.Count("Refuse|"), 100 - 16);
 }
 
 TEST_F(Connection, ClientAddressBox) {
