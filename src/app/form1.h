@@ -53,6 +53,9 @@ constexpr double kDesignHeight = 8715;
 // it); the local player's turn shows at twice this.
 constexpr int kStatusBasePoints = 10;
 
+// The most characters the address box takes: more than any host name with its port.
+constexpr int kMaxTypedLine = 300;
+
 struct Form1Options {
     // The SVG card deck; empty for the built-in pictures. Unset: the installed "anglo" deck.
     std::optional<QString> deckPath;
@@ -68,10 +71,12 @@ struct Form1Options {
         inputBox;
     // The port the server actually listens on (it may differ from the one asked for).
     std::function<int()> listeningPort;
-    // Makes the socket listen on 127.0.0.1 only (true) or on every interface (false).
-    std::function<void(bool)> listenLocalOnly;
-    // Starts the computer opponent against 127.0.0.1:port; unset, parlino-bot is started.
-    std::function<bool(int port, const ComputerOpponent::Settings&)> startComputer;
+    // Gives the socket an already connected descriptor that its next Listen takes as the one
+    // connection (the computer opponent's seat); unset, the computer cannot be played.
+    std::function<void(int descriptor)> useConnectedDescriptor;
+    // Starts the computer opponent on its end of the socket pair, which it then owns; unset,
+    // parlino-bot is started.
+    std::function<bool(int descriptor, const ComputerOpponent::Settings&)> startComputer;
     // How the host finds the router that forwards its port; unset, no router is asked.
     portmap::Discovery routerDiscovery;
     // Where the window keeps what it remembers between runs; unset, the user's settings.
@@ -138,6 +143,7 @@ public:
     void OnPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
+    void OnPeerCutOff(int refused) override;
     void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm
@@ -197,7 +203,9 @@ private:
     // Has the card pictures for the present sizes rendered in the background.
     void PreparePictures();
     void mnuComputer_Click();
-    void StartComputer();
+    void StartComputer(int descriptor);
+    void ComputerNotStarted();
+    void ComputerGone();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
     void Log(const QString& line, GameLogPanel::Tone tone);
@@ -261,6 +269,7 @@ private:
     QLabel* latestLine_ = nullptr;
     std::unique_ptr<TableMarks> marks_;
     std::unique_ptr<ComputerOpponent> computer_;
+    bool computerHosted_ = false;  // the window hosts the computer over a socket pair
     modResizer resizer_;
     Game game_;
     SessionTally tally_;
