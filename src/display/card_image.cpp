@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <cmath>
 
 namespace parlino::display {
@@ -81,6 +83,31 @@ void CardImage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void Frame::paintEvent(QPaintEvent*) {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect frame =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    const QRect label =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    QPainter p(this);
+    // A grey line half seen through, so it sets itself off the felt and the window's grey
+    // alike, with a faint shade inside it; the corners are left out, as a rounded box's are.
+    const QRect outer(QPoint(frame.left() + 1, std::max(frame.top(), label.bottom() + 2)),
+                      frame.bottomRight());
+    const auto outline = [&p](const QRect& r, const QColor& colour) {
+        p.setPen(colour);
+        p.drawLine(r.left() + 1, r.top(), r.right() - 1, r.top());
+        p.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
+        p.drawLine(r.left(), r.top() + 1, r.left(), r.bottom() - 1);
+        p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
+    };
+    outline(outer, QColor(114, 114, 114, 48));
+    outline(outer.adjusted(1, 1, -1, -1), QColor(0, 0, 0, 10));
+    style()->drawItemText(&p, label, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
 
 void Frame::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;

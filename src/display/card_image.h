@@ -46,7 +46,10 @@ private:
 };
 
 // A frame: a captioned box that hides everything inside it with itself, and is clickable
-// where no control inside takes the click.
+// where no control inside takes the click. It draws itself: its background (when it fills
+// one), a thin line where the style puts a group box's frame and the caption where the style
+// puts its title. A style's own group box stretches a picture over the whole box, which costs
+// as much as the cards inside.
 class Frame : public QGroupBox {
     Q_OBJECT
 public:
@@ -56,6 +59,7 @@ signals:
     void Click();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
