@@ -33,13 +33,13 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("gameLogPanel");
     auto* layout = new QVBoxLayout(this);
 
-    addresses_ = new QGroupBox("Others reach this game at", this);
+    addresses_ = new display::Frame("Others reach this game at", this);
     addresses_->setObjectName("hostAddresses");
     addressRows_ = new QVBoxLayout(addresses_);
     addresses_->hide();
     layout->addWidget(addresses_);
 
-    round_ = new QGroupBox("Last round", this);
+    round_ = new display::Frame("Last round", this);
     round_->setObjectName("roundSummary");
     auto* grid = new QGridLayout(round_);
     const char* const heads[] = {"Melded", "Held", "Round", "Total"};

@@ -3,13 +3,13 @@
 // one line per move and result, newest at the bottom and followed (see GameLogView).
 #pragma once
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/game_log_view.h"
+#include "display/card_image.h"
 #include "game/outcomes.h"
 
 namespace parlino::app {
@@ -54,11 +54,11 @@ signals:
 private:
     void RebuildAddresses();
 
-    QGroupBox* addresses_;
+    display::Frame* addresses_;
     QVBoxLayout* addressRows_;
     QStringList shownAddresses_;
     QString extraLine_, extraCopy_;
-    QGroupBox* round_;
+    display::Frame* round_;
     QLabel* figures_[2][4];
     QLabel* gameLine_;
     QLabel* tally_;
