@@ -15,7 +15,8 @@ GameLogView::GameLogView(int maxLines, QWidget* parent) : QPlainTextEdit(parent)
     // The oldest line goes as a new one comes, so a long evening keeps the log's size.
     document()->setMaximumBlockCount(maxLines);
 
-    below_ = new QToolButton(viewport());
+    // On the view, not on its viewport: what lies on the viewport scrolls with the lines.
+    below_ = new QToolButton(this);
     below_->setObjectName("newLinesBelow");
     below_->setText(QString::fromUtf8("New lines below \u2193"));
     below_->setToolTip("Show the newest line and follow the log again");
@@ -113,10 +114,11 @@ void GameLogView::resizeEvent(QResizeEvent* event) {
 }
 
 void GameLogView::PlaceButton() {
-    below_->adjustSize();
     const QSize size = below_->sizeHint();
-    below_->setGeometry(viewport()->width() - size.width() - 4,
-                        viewport()->height() - size.height() - 4, size.width(), size.height());
+    const QRect lines = viewport()->geometry();
+    below_->setGeometry(lines.right() - size.width() - 3, lines.bottom() - size.height() - 3,
+                        size.width(), size.height());
+    below_->raise();
 }
 
 }  // namespace parlino::app

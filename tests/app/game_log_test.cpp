@@ -46,7 +46,12 @@ TEST_F(GameLog, FollowsTheNewestLineUntilScrolledUpAndAgainFromTheButton) {
     auto* below = view.findChild<QToolButton*>("newLinesBelow");
     ASSERT_NE(below, nullptr);
     EXPECT_TRUE(view.NewLinesBelowShown());
-    EXPECT_TRUE(view.viewport()->rect().contains(below->geometry()));
+    EXPECT_TRUE(view.viewport()->geometry().contains(below->geometry()));
+    // Scrolling on does not carry the button away with the lines.
+    const QRect placed = below->geometry();
+    view.verticalScrollBar()->setValue(5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(below->geometry(), placed);
 
     QTest::mouseClick(below, Qt::LeftButton);
     QCoreApplication::processEvents();
