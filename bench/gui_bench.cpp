@@ -461,6 +461,7 @@ void BM_LogHundredLines(benchmark::State& state) {
         state.PauseTiming();
         // The log as long as asked: a fresh window for a short one, filled up for a long one.
         if (lines() > wanted && wanted < parlino::app::GameLogPanel::kMaxLines) {
+            logged.reset();
             logged = std::make_unique<Table>(true);
             logged->form.findChild<QDockWidget*>("dockLog")->show();
             Settle(logged->form, kSmall);
@@ -468,6 +469,10 @@ void BM_LogHundredLines(benchmark::State& state) {
         Front(logged->form);
         Table& now = *logged;
         for (long n = lines(); n < wanted; ++n) now.form.OnMove(move);
+        // Whatever the window still does after the deal or in the background is done before
+        // the clock runs.
+        for (int i = 0; i < 40; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        now.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
         Flush();
         const long before = Paints().count;
         state.ResumeTiming();

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
         if (static_cast<int>(perGame.size()) < gamesDone()) {
             const double now = ThreadCpuMs();
             perGame.push_back((now - gameStart) - (choosing.total - choosingAtStart));
+            std::fprintf(stderr, "game %zu: %.1f ms, %d log lines\n", perGame.size(),
+                         perGame.back(), static_cast<int>(form.LogPanel().Lines().size()));
             gameStart = now;
             choosingAtStart = choosing.total;
         }
