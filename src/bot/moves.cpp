@@ -1,6 +1,7 @@
 #include "bot/moves.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/cards.h"
 #include "game/melds.h"

@@ -2,6 +2,7 @@
 // Listing the moves a seat may make: the candidates come from the seat's hand and the table,
 // and the oracle keeps those it allows, so the list and the judge can never disagree.
 #include <algorithm>
+#include <bit>
 
 #include "game/card_facts.h"
 #include "game/oracle.h"
@@ -15,11 +16,14 @@ bool Contains(const std::vector<Integer>& cards, Integer c) {
     return std::find(cards.begin(), cards.end(), c) != cards.end();
 }
 
-// Every non-empty subset of `cards` with at most `most` members.
-std::vector<std::vector<Integer>> Subsets(const std::vector<Integer>& cards, std::size_t most) {
+// Every subset of `cards` with at least `least` (at least one) and at most `most` members.
+std::vector<std::vector<Integer>> Subsets(const std::vector<Integer>& cards, std::size_t most,
+                                          std::size_t least = 1) {
     std::vector<std::vector<Integer>> out;
     const unsigned n = static_cast<unsigned>(cards.size());
+    if (n < least) return out;
     for (unsigned mask = 1; mask < (1u << n); ++mask) {
+        if (static_cast<std::size_t>(std::popcount(mask)) < least) continue;
         std::vector<Integer> pick;
         for (unsigned i = 0; i < n; ++i) {
             if (mask & (1u << i)) pick.push_back(cards[i]);
@@ -47,9 +51,8 @@ std::vector<std::vector<Integer>> MeldCandidates(const std::vector<Integer>& han
         if (std::find(out.begin(), out.end(), cards) == out.end()) out.push_back(std::move(cards));
     };
     for (int value = kAce; value <= kKing; ++value) {
-        for (auto& pick : Subsets(OfValue(hand, value), kMostOfAKind)) {
-            if (pick.size() >= kMinMeldCards) add(std::move(pick));
-        }
+        for (auto& pick : Subsets(OfValue(hand, value), kMostOfAKind, kMinMeldCards))
+            add(std::move(pick));
     }
     for (int suit = kSpades; suit <= kHearts; ++suit) {
         for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
