@@ -70,6 +70,8 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     resize(client_->width() + dock,
            client_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Form_Load();
+    BuildPlayControls();
+    BuildComputerGames();
 }
 
 Form1::~Form1() = default;
@@ -129,7 +131,8 @@ void Form1::BuildSideViews() {
     dockLog_ = new QDockWidget("Game Log", this);
     dockLog_->setObjectName("dockLog");
     dockLog_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea |
+                              Qt::BottomDockWidgetArea);
     // The panel itself is built after the first frame (or when something is logged first):
     // an empty log needs no widgets to show, and a placeholder keeps the dock's width.
     dockLog_->setWidget(new QWidget(dockLog_));
@@ -153,6 +156,7 @@ void Form1::BuildSideViews() {
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
     connect(&connectingTimer_, &QTimer::timeout, this, [this] { CheckConnecting(); });
+    BuildExtras();
 }
 
 void Form1::Form_Load() {
@@ -272,28 +276,45 @@ void Form1::CheckConnecting() {
 // Hosts like "Be The Server", but over a socket pair instead of a port: the computer opponent
 // is started with the other end, so no program but the one started here can take its seat.
 void Form1::mnuComputer_Click() {
-    int pair[2] = {-1, -1};
-    if (!options_.useConnectedDescriptor ||
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+    const int botEnd = ComputerSeat();
+    if (botEnd < 0) {
         ComputerNotStarted();
         return;
     }
-    options_.useConnectedDescriptor(pair[0]);
     Command([&] { game_.mnuServer_Click(); });
     if (!game_.Listening()) {
-        ::close(pair[1]);
+        ::close(botEnd);
         return;
     }
+    StartComputer(botEnd);
+}
+
+// A fresh socket pair for the computer's seat: the window's end goes to the socket, whose
+// listening takes it as its next connection; the computer's end comes back (-1: none made).
+int Form1::ComputerSeat() {
+    int pair[2] = {-1, -1};
+    if (!options_.useConnectedDescriptor ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        return -1;
+    }
+    options_.useConnectedDescriptor(pair[0]);
+    return pair[1];
+}
+
+// Starts the computer opponent on its end of the pair, as the client of the game this window
+// listens for.
+void Form1::StartComputer(int botEnd) {
     const ComputerOpponent::Settings settings = ComputerSettings();
+    computerLevel_ = settings.level;
     bool started = false;
     if (options_.startComputer) {
-        started = options_.startComputer(pair[1], settings);
+        started = options_.startComputer(botEnd, settings);
     } else {
         computer_ = std::make_unique<ComputerOpponent>();
         // A bot that ends before it joined (a bad option, a crash) must not leave the window
         // waiting for a client that never comes.
         computer_->OnFinished([this] { QTimer::singleShot(0, this, [this] { ComputerGone(); }); });
-        started = computer_->Start(pair[1], settings);
+        started = computer_->Start(botEnd, settings);
     }
     if (!started) {
         computer_.reset();

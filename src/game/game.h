@@ -45,6 +45,9 @@ public:
     void Event(const char* name, const std::function<void()>& body);
     // A server still waiting for its client stops listening and is idle again.
     void StopListening();
+    // The server drops its client and the game so far, and waits for the next client on the
+    // same port, who gets a game of its own.
+    void NewGameWithNextClient();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -73,6 +76,8 @@ public:
     PeerTally& MutablePeer() { return peerTally_; }
     const Selection& LocalSelection() const { return selection_; }
     bool WarnMeld() const { return warnMeld_; }
+    // The hand by suit (each suit by rank) instead of by rank; takes effect at the next sort.
+    void SetHandBySuit(bool bySuit) { handBySuit_ = bySuit; }
     bool Ended() const { return ended_; }
     // True from the settling of a round until the next deal.
     bool RoundSettled() const { return roundSettled_; }
@@ -113,6 +118,7 @@ private:
     void Message(const std::string& text, const std::string& title = "");
 
     void ListenAgain();
+    void ForgetClient();
     // A client that has not played yet keeps the host; the next one waits its turn.
     bool KeepWaiting(long requestId);
     // The peer's first applied move: those still waiting are turned away.
@@ -141,6 +147,7 @@ private:
     PeerTally peerTally_;    // what this connection's peer has shown of itself
     std::deque<long> waitingRequests_;  // clients that came while this one had not played
     bool warnMeld_ = false;
+    bool handBySuit_ = false;
     bool listening_ = false;
     std::string waitingCaption_;
     bool roundSettled_ = false;

@@ -129,7 +129,27 @@ void Game::tcpTalker_Close(int index) {
 // a probe, a web browser) never played: the host forgets the round it dealt and waits for the
 // next client, who gets a game of its own.
 void Game::ListenAgain() {
+    ForgetClient();
+    screen_.OnSilentPeerLeft();
+    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
+    if (!waitingRequests_.empty()) {
+        const long next = waitingRequests_.front();
+        waitingRequests_.pop_front();
+        tcpTalker_ConnectionRequest(0, next);  // runs once this procedure has finished
+    }
+}
+
+void Game::NewGameWithNextClient() {
+    Event("NewGameWithNextClient", [&] {
+        if (st_.Role != kServer) return;
+        ForgetClient();
+        screen_.ShowStatus({waitingCaption_, kColourBlack, 1});
+    });
+}
+
+void Game::ForgetClient() {
     Guard("tcpTalker_Close", [&] { link_.Unload(1); });
+    peerTally_ = PeerTally{};
     const TableState before = st_;
     st_ = TableState{};
     st_.RevealMode = before.RevealMode;
@@ -144,13 +164,6 @@ void Game::ListenAgain() {
     screen_.ShowScores({text::kScoresBeforeAGame, text::kGamesPlayedBeforeAGame,
                         text::kYourScoreBeforeAGame, text::kOpponentScoreBeforeAGame, ""});
     listening_ = true;
-    screen_.OnSilentPeerLeft();
-    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
-    if (!waitingRequests_.empty()) {
-        const long next = waitingRequests_.front();
-        waitingRequests_.pop_front();
-        tcpTalker_ConnectionRequest(0, next);  // runs once this procedure has finished
-    }
 }
 
 void Game::mnuQuit_Click() {

@@ -138,6 +138,24 @@ void tcpTalker::CheckElementZeroIdle() const {
 void tcpTalker::UseConnectedDescriptor(qintptr descriptor) {
     if (adopted_ >= 0) ::close(static_cast<int>(adopted_));
     adopted_ = descriptor;
+    // Already listening for such connections (a new game with a new computer opponent).
+    if (listeningAdopted_ && !OfferAdopted()) ThrowWrongState();
+}
+
+bool tcpTalker::OfferAdopted() {
+    QTcpSocket* socket = TakeAdopted();
+    if (!socket) return false;
+    socket->setReadBufferSize(kReadBuffer);
+    const long id = ++nextRequestId_;
+    pending_[id] = socket;
+    // Told once the caller's procedure has finished, as a connection from outside is.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (events_ && pending_.count(id) != 0) events_->tcpTalker_ConnectionRequest(0, id);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 QTcpSocket* tcpTalker::TakeAdopted() {
@@ -158,19 +176,8 @@ void tcpTalker::Listen(int port) {
     Detach(elements_[0]);
     elements_[0] = Element{};
     if (adopted_ >= 0) {
-        QTcpSocket* socket = TakeAdopted();
-        if (!socket) ThrowWrongState();
-        socket->setReadBufferSize(kReadBuffer);
+        if (!OfferAdopted()) ThrowWrongState();
         listeningAdopted_ = true;
-        const long id = ++nextRequestId_;
-        pending_[id] = socket;
-        // Told once the caller's procedure has finished, as a connection from outside is.
-        QMetaObject::invokeMethod(
-            this,
-            [this, id] {
-                if (events_ && pending_.count(id) != 0) events_->tcpTalker_ConnectionRequest(0, id);
-            },
-            Qt::QueuedConnection);
         return;
     }
     if (!server_) {

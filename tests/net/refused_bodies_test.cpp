@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the game answers what the peer sends that the rules refuse: before the client has made
 // a move the connection is no game yet, so nothing of it opens a box or ends the host; in a
 // game the first refusal has the error box, later ones are counted in the log, and a peer that
