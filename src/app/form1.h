@@ -29,6 +29,7 @@
 #include "app/resizer.h"
 #include "app/score_sheet.h"
 #include "app/table_marks.h"
+#include "app/table_privacy.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
 #include "display/card_image.h"
@@ -82,6 +83,9 @@ struct Form1Options {
     QString settingsFile;
     // Whether the game log panel starts open when no earlier run has said otherwise.
     bool showLog = true;
+    // The private table the window's link runs through, and its front; unset, none.
+    PrivateTable* privateTable = nullptr;
+    TableEdge* tableEdge = nullptr;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -199,8 +203,7 @@ private:
     // Has the card pictures for the present sizes rendered in the background.
     void PreparePictures();
     void mnuComputer_Click();
-    int ComputerSeat();
-    void StartComputer(int botEnd);
+    void StartComputer(int descriptor);
     void ComputerNotStarted();
     void ComputerGone();
     void mnuClient_Command();
@@ -289,6 +292,7 @@ private:
     int cursor_ = -1;  // the hand card the arrow keys are on
     QAction* mnuNewGame_ = nullptr;
     QAction* mnuResign_ = nullptr;
+    std::unique_ptr<TablePrivacy> privacy_;
 };
 
 }  // namespace parlino::app

@@ -7,8 +7,11 @@
 
 namespace parlino::app {
 
-inline Form1Options ProgramOptions(tcpTalker& talker) {
+inline Form1Options ProgramOptions(tcpTalker& talker, PrivateTable* table = nullptr,
+                                   TableEdge* edge = nullptr) {
     Form1Options options;
+    options.privateTable = table;
+    options.tableEdge = edge;
     options.listeningPort = [&talker] { return talker.ListeningPort(); };
     options.routerDiscovery = portmap::DiscoverRouter;
     options.useConnectedDescriptor = [&talker](int descriptor) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "private/invitation.h"
+
 namespace parlino::bot {
 
 namespace {
@@ -89,6 +91,12 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
                 p.error = "--threads wants a number from 1 to 256, not '" + v + "'";
         } else if (a == "--trace") {
             value(o.trace);
+        } else if (a == "--code") {
+            if (value(v)) {
+                o.code = NormaliseCode(v);
+                if (o.code.empty())
+                    p.error = "--code wants eight characters such as K7QM-2XZD, not '" + v + "'";
+            }
         } else if (a == "--no-port-mapping") {
             o.portMapping = false;
         } else {
@@ -128,6 +136,9 @@ Options:
   --trace FILE   write one line per message: its number, who sent it, the message and a
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)
+  --code CODE    with --serve, the invitation code a player from outside this machine's
+                 networks must show (default: a fresh one, printed as "invitation code
+                 XXXX-XXXX"); with --connect, the code the host gave
   --no-port-mapping  with --serve, do not ask the router (UPnP or NAT-PMP) to forward the
                  port from the internet to this machine (never asked with --bind 127.0.0.1)
   --help         this text

@@ -26,6 +26,8 @@ struct Options {
     std::string trace;  // file for the per-message digests; empty: none
     // With --serve, ask the router to forward the port from the internet.
     bool portMapping = true;
+    // --code: the invitation code; with --serve empty makes a fresh one.
+    std::string code;
     bool help = false;
     bool version = false;
 };

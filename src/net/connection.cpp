@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/texts.h"
 #include "net/host_address.h"
+#include "private/invitation.h"
 
 namespace parlino {
 
@@ -74,9 +75,11 @@ void Game::mnuClient_Click() {
     Event("mnuClient_Click", [&] {
         const std::string typed =
             screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
-        const HostAddress address = ParseHostAddress(typed, port_);
+        const Invitation invitation = ParseInvitation(typed, port_);
+        const HostAddress& address = invitation.address;
         if (!address.refused.empty()) Message(address.refused);
         if (address.host.empty()) return;
+        link_.OfferCode(invitation.code);
         Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
         const int state = link_.State(0);
         if (state >= kStatePending && state <= kStateConnected) {

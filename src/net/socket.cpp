@@ -28,6 +28,9 @@ constexpr qint64 kReadBuffer = 64 * 1024;
 // even a burst of bodies that each raise a report leaves the window free within 100 ms.
 constexpr qint64 kReadChunk = 512;
 
+// Marks a socket made over an adopted descriptor.
+constexpr const char* kPairEnd = "parlinoPairEnd";
+
 constexpr int kErrObjectAlreadyLoaded = 360;
 constexpr int kErrNoSuchElement = 340;
 constexpr int kErrInvalidValue = 380;
@@ -121,6 +124,18 @@ std::string tcpTalker::LocalIP() const {
     return "127.0.0.1";
 }
 
+std::string tcpTalker::PeerAddress(int element) const {
+    const Element* e = Find(element);
+    if (!e || !e->socket) return {};
+    // One end of a socket pair has no address: its peer is a program on this computer.
+    if (e->socket->property(kPairEnd).toBool()) return "127.0.0.1";
+    QHostAddress address = e->socket->peerAddress();
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped) address = QHostAddress(v4);
+    return address.toString().toStdString();
+}
+
 int tcpTalker::ListeningPort() const {
     return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
@@ -162,6 +177,7 @@ QTcpSocket* tcpTalker::TakeAdopted() {
     const qintptr descriptor = std::exchange(adopted_, -1);
     if (descriptor < 0) return nullptr;
     auto* socket = new QTcpSocket(this);
+    socket->setProperty(kPairEnd, true);
     if (!socket->setSocketDescriptor(descriptor)) {
         ::close(static_cast<int>(descriptor));
         delete socket;
@@ -199,6 +215,14 @@ void tcpTalker::Connect(const std::string& host, int port) {
         if (!socket) ThrowWrongState();
         elements_[0].reachedConnected = true;
         Attach(0, socket);
+        // Connected already: told once the caller's procedure has finished, as a connection
+        // that completes later is.
+        QMetaObject::invokeMethod(
+            this,
+            [this, socket] {
+                if (IsCurrent(0, socket) && events_) events_->tcpTalker_Connected(0);
+            },
+            Qt::QueuedConnection);
         return;
     }
     auto* socket = new QTcpSocket(this);
@@ -294,6 +318,11 @@ void tcpTalker::PeerProven(int element) {
 void tcpTalker::OnFirstMoveOverdue() {
     Element& e = elements_[1];
     if (!e.socket || e.ended) return;
+    // A player still thinking over the first move keeps the seat while nobody else wants it.
+    if (pending_.empty()) {
+        firstMove_.start(firstMoveWaitMs_);
+        return;
+    }
     e.socket->disconnect(this);
     e.socket->abort();
     e.socket->deleteLater();
@@ -345,6 +374,7 @@ void tcpTalker::Attach(int element, QTcpSocket* socket) {
         if (!IsCurrent(element, socket)) return;
         elements_[element].reachedConnected = true;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (events_) events_->tcpTalker_Connected(element);
     });
     connect(socket, &QTcpSocket::readyRead, this,
             [this, element, socket] { OnReadyRead(element, socket); });

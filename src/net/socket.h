@@ -23,7 +23,8 @@
 
 namespace parlino {
 
-// How long a client the host has dealt to may take over its first move.
+// How long a client the host has dealt to may take over its first move while another client
+// waits for the seat.
 constexpr int kFirstMoveWaitMs = 30'000;
 
 class tcpTalker : public QObject, public Link {
@@ -56,6 +57,8 @@ public:
     // back on the sender. On release what waited is read and handed on, in order, then any
     // close that came meanwhile.
     void HoldIncoming(bool hold) override;
+    // An IPv4 peer reached over an IPv6 socket is written as IPv4.
+    std::string PeerAddress(int element) const override;
     // Element 1's first move is awaited; once it has come the connection may stay silent.
     void PeerProven(int element) override;
     // How long an accepted connection may go without a move of the game before it is ended
