@@ -215,8 +215,8 @@ void tcpTalker::Connect(const std::string& host, int port) {
         if (!socket) ThrowWrongState();
         elements_[0].reachedConnected = true;
         Attach(0, socket);
-        // Connected already: told once the caller's procedure has finished, as a connection
-        // that completes later is.
+        // Told once the caller's procedure has finished, as a connection made over the
+        // network is.
         QMetaObject::invokeMethod(
             this,
             [this, socket] {

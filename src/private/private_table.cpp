@@ -135,7 +135,7 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
     candidateSince_ = now;
     phase_ = Phase::AwaitHello;
     peer_ = inner_.PeerAddress(1);
-    needsCode_ = policy_.invitedOnly || !front_.OnHostNetworks(peer_);
+    needsCode_ = !policy_.ownSocketPair && (policy_.invitedOnly || !front_.OnHostNetworks(peer_));
     front_.StartTimer(kGreetingWaitMs);
 }
 
