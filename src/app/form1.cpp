@@ -67,6 +67,8 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     resize(client_->width() + dock,
            client_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Form_Load();
+    BuildPlayControls();
+    BuildComputerGames();
 }
 
 Form1::~Form1() = default;
@@ -126,7 +128,8 @@ void Form1::BuildSideViews() {
     dockLog_ = new QDockWidget("Game Log", this);
     dockLog_->setObjectName("dockLog");
     dockLog_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea |
+                              Qt::BottomDockWidgetArea);
     // The panel itself is built after the first frame (or when something is logged first):
     // an empty log needs no widgets to show, and a placeholder keeps the dock's width.
     dockLog_->setWidget(new QWidget(dockLog_));
@@ -150,6 +153,7 @@ void Form1::BuildSideViews() {
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
     connect(&connectingTimer_, &QTimer::timeout, this, [this] { CheckConnecting(); });
+    BuildExtras();
 }
 
 void Form1::Form_Load() {
@@ -276,8 +280,14 @@ void Form1::mnuComputer_Click() {
     game_.SetPort(port);
     if (options_.listenLocalOnly) options_.listenLocalOnly(false);
     if (!game_.Listening()) return;
+    StartComputer();
+}
+
+// Starts the computer opponent as the client of the game this window listens for.
+void Form1::StartComputer() {
     const int listening = options_.listeningPort ? options_.listeningPort() : 0;
     const ComputerOpponent::Settings settings = ComputerSettings();
+    computerLevel_ = settings.level;
     bool started = false;
     if (options_.startComputer) {
         started = options_.startComputer(listening, settings);

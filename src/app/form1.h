@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,11 +21,13 @@
 #include <vector>
 
 #include "app/computer_opponent.h"
+#include "app/deal_notice.h"
 #include "app/dialog.h"
 #include "app/game_log_panel.h"
 #include "app/move_words.h"
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
+#include "app/score_sheet.h"
 #include "app/table_marks.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
@@ -91,6 +94,11 @@ public:
     // The latest line of the log, as the status bar shows it.
     QString LatestLine() const;
     const SessionTally& Tally() const { return tally_; }
+    const ScoreSheet& Sheet() const { return *sheet_; }
+    // The rings of Show Meldable Cards, of the Hint and of the keys' place in the hand.
+    const RingSet& MeldableRings() const { return *meldableRings_; }
+    const RingSet& HintRings() const { return *hintRings_; }
+    const RingSet& CursorRing() const { return *cursorRing_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -156,6 +164,25 @@ private:
     void BuildMenus();
     void BuildSideViews();
     void BuildOwnMenus();
+    // The score sheet, the statistics and the deal's log lines (form1_extras.cpp).
+    void BuildExtras();
+    QString Opponent() const;
+    void NoticeDeal();
+    void LogRefusal(const std::string& boxText);
+    void NoteRound(const RoundSummary& round);
+    void NoteGame(const GameResult& result);
+    void ShowStatistics();
+    // Every menu list in the menu bar's font, whatever the resizer made of it.
+    void OneMenuFont();
+    // Keys, the double click, Show Meldable Cards and the Hint (play_controls.cpp).
+    void BuildPlayControls();
+    void MoveCursor(int step);
+    void ShowHint();
+    void PlaceHints();
+    // A new game against the computer without quitting, the one in play lost when resigned
+    // (computer_games.cpp).
+    void BuildComputerGames();
+    void NewComputerGame(bool resign);
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
@@ -166,6 +193,7 @@ private:
     // Has the card pictures for the present sizes rendered in the background.
     void PreparePictures();
     void mnuComputer_Click();
+    void StartComputer();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
     void Log(const QString& line, GameLogPanel::Tone tone);
@@ -238,6 +266,19 @@ private:
     bool unloading_ = false;
     bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
+    QDockWidget* dockSheet_ = nullptr;
+    ScoreSheet* sheet_ = nullptr;
+    DealNotice deals_;
+    QString computerLevel_;  // the level of the computer opponent; empty against a friend
+    QAction* mnuShowMeldable_ = nullptr;
+    std::unique_ptr<RingSet> meldableRings_;
+    std::unique_ptr<RingSet> hintRings_;
+    std::unique_ptr<RingSet> cursorRing_;
+    std::vector<Integer> hintCards_;
+    std::array<Integer, 4> hintPosition_{};
+    int cursor_ = -1;  // the hand card the arrow keys are on
+    QAction* mnuNewGame_ = nullptr;
+    QAction* mnuResign_ = nullptr;
 };
 
 }  // namespace parlino::app

@@ -32,6 +32,7 @@ void SetPoints(QWidget* w, double points) {
 }  // namespace
 
 int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+    LogRefusal(text);
     if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
     QMessageBox box(this);
     box.setWindowTitle(Q(title));
@@ -74,7 +75,10 @@ void Form1::Pause(int milliseconds) {
     // Keeps the window painted but takes no input; data from the peer waits in the game.
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    // The player sees that the table is busy: a click now waits until the pause is over.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
 }
 
 void Form1::RefreshHands(char which) {
@@ -106,6 +110,7 @@ void Form1::ShowScores(const ScoreBoard& board) {
     lblLocalScore->setText(Q(board.LocalScore));
     lblRemoteScore->setText(Q(board.RemoteScore));
     lblFloat->setText(Q(board.Float));
+    NoticeDeal();
 }
 
 void Form1::ShowStatus(const StatusLine& status) {
@@ -197,6 +202,7 @@ void Form1::OnMove(const MoveEvent& move) {
 
 void Form1::OnRoundSettled(const RoundSummary& round) {
     tally_.Add(round);
+    NoteRound(round);
     Panel().ShowRound(round);
     Panel().ShowTally(Q(tally_.Words()));
     Log(Q(RoundWords(round)), GameLogPanel::Tone::Result);
@@ -205,6 +211,7 @@ void Form1::OnRoundSettled(const RoundSummary& round) {
 void Form1::OnGameOver(const GameResult& result) {
     portForwarding_->Close();
     tally_.Add(result);
+    NoteGame(result);
     Panel().ShowGame(result);
     Panel().ShowTally(Q(tally_.Words()));
     Log(Q(GameWords(result)), GameLogPanel::Tone::Result);
@@ -234,6 +241,7 @@ void Form1::OnSilentPeerLeft() {
 
 void Form1::PlaceMarks() {
     marks_->Place(*view_, game_.State(), game_.Melds());
+    PlaceHints();
 }
 
 }  // namespace parlino::app

@@ -44,6 +44,9 @@ public:
     void Event(const char* name, const std::function<void()>& body);
     // A server still waiting for its client stops listening and is idle again.
     void StopListening();
+    // The server drops its client and the game so far, and waits for the next client on the
+    // same port, who gets a game of its own.
+    void NewGameWithNextClient();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -70,6 +73,8 @@ public:
     MeldTable& MutableMelds() { return melds_; }
     const Selection& LocalSelection() const { return selection_; }
     bool WarnMeld() const { return warnMeld_; }
+    // The hand by suit (each suit by rank) instead of by rank; takes effect at the next sort.
+    void SetHandBySuit(bool bySuit) { handBySuit_ = bySuit; }
     bool Ended() const { return ended_; }
     // True from the settling of a round until the next deal.
     bool RoundSettled() const { return roundSettled_; }
@@ -105,6 +110,7 @@ private:
     void Message(const std::string& text, const std::string& title = "");
 
     void ListenAgain();
+    void ForgetClient();
     void Deal(bool asServer);
     void DataArrival(const std::string& data);
     // A round has been dealt and not yet settled.
@@ -128,6 +134,7 @@ private:
     bool dropping_ = false;       // dropping the rest of an overlong frame up to its ")"
     bool heardFromPeer_ = false;  // the connection has brought at least one byte
     bool warnMeld_ = false;
+    bool handBySuit_ = false;
     bool listening_ = false;
     std::string waitingCaption_;
     bool roundSettled_ = false;

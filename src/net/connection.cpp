@@ -126,7 +126,22 @@ void Game::tcpTalker_Close(int index) {
 // A client that closed without sending a byte (a port scan, a probe) never played: the host
 // forgets the round it dealt and waits for the next client, who gets a game of its own.
 void Game::ListenAgain() {
+    ForgetClient();
+    screen_.OnSilentPeerLeft();
+    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
+}
+
+void Game::NewGameWithNextClient() {
+    Event("NewGameWithNextClient", [&] {
+        if (st_.Role != kServer) return;
+        ForgetClient();
+        screen_.ShowStatus({waitingCaption_, kColourBlack, 1});
+    });
+}
+
+void Game::ForgetClient() {
     Guard("tcpTalker_Close", [&] { link_.Unload(1); });
+    heardFromPeer_ = false;
     const TableState before = st_;
     st_ = TableState{};
     st_.RevealMode = before.RevealMode;
@@ -141,8 +156,6 @@ void Game::ListenAgain() {
     screen_.ShowScores({text::kScoresBeforeAGame, text::kGamesPlayedBeforeAGame,
                         text::kYourScoreBeforeAGame, text::kOpponentScoreBeforeAGame, ""});
     listening_ = true;
-    screen_.OnSilentPeerLeft();
-    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
 }
 
 void Game::mnuQuit_Click() {

@@ -29,6 +29,8 @@ using Kind = MoveEvent::Kind;
 // Cards by code: 1-13 Spades, 14-26 Diamonds, 27-39 Clubs, 40-52 Hearts.
 constexpr Integer kFourClubs = 30, kFiveClubs = 31, kSixClubs = 32;
 constexpr Integer kSevenHearts = 46, kEightClubs = 34, kTwoSpades = 2;
+constexpr Integer kAceSpades = 1, kQueenSpades = 12, kKingSpades = 13;
+constexpr Integer kTwoDiamonds = 15, kFiveDiamonds = 18, kSixDiamonds = 19;
 constexpr Integer kSevenDiamonds = 20, kEightDiamonds = 21, kNineDiamonds = 22, kTenDiamonds = 23;
 
 TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
@@ -66,7 +68,7 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
         {{Kind::Meld, Side::Local, {kFourClubs, kFiveClubs, kSixClubs}, -1, 0, 15},
          {},
          Side::Local,
-         "You melded Four, Five, Six of Clubs (15 points)."},
+         "You melded Four, Five and Six of Clubs (15 points)."},
         {{Kind::Meld, Side::Remote, {7, kSevenDiamonds, 33}, -1, 1, 15},
          {},
          Side::Remote,
@@ -90,6 +92,21 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
     }
 }
 
+TEST(MoveWords, CardsOfOneSuitAreNamedInRankOrderWithAnd) {
+    struct Case {
+        std::vector<Integer> cards;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{kFiveDiamonds, kSixDiamonds, kTwoDiamonds}, "Two, Five and Six of Diamonds"},
+        {{kSixClubs, kFourClubs}, "Four and Six of Clubs"},
+        {{kKingSpades, kAceSpades, kQueenSpades}, "Queen, King and Ace of Spades"},
+        {{kTwoSpades, kAceSpades}, "Ace and Two of Spades"},
+        {{kEightClubs, kTwoSpades}, "Eight of Clubs and Two of Spades"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::CardList(c.cards), c.words);
+}
+
 TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
     // A round the opponent won by laying down everything: 35 melded, an Ace and a King held.
     const RoundSummary round{{35, 25, 10, 505}, {60, 0, 60, 540}};
@@ -107,16 +124,18 @@ TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
               "This session: 3 rounds (won 1, lost 1, tied 1), 1 game (won 0, lost 1).");
 }
 
-TEST(HostAddresses, EveryAddressButLoopbackOnceIPv4FirstWithItsPort) {
+TEST(HostAddresses, EveryAddressButLoopbackAndLinkLocalOnceIPv4FirstWithItsPort) {
     const QList<QHostAddress> found = SortedHostAddresses(
         {QHostAddress("fe80::1%lo"), QHostAddress("127.0.0.1"), QHostAddress("2001:db8::5"),
          QHostAddress("::1"), QHostAddress("192.168.1.5"), QHostAddress("10.0.0.2"),
          QHostAddress("192.168.1.5")});
     QStringList shown;
     for (const QHostAddress& a : found) shown << WithPort(a, 8895);
-    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895",
-                                  "[fe80::1%lo]:8895"}));
-    for (const QHostAddress& a : HostAddresses()) EXPECT_FALSE(a.isLoopback());
+    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895"}));
+    for (const QHostAddress& a : HostAddresses()) {
+        EXPECT_FALSE(a.isLoopback());
+        EXPECT_FALSE(a.protocol() == QAbstractSocket::IPv6Protocol && a.isLinkLocal());
+    }
 }
 
 class SideViews : public ::testing::Test {

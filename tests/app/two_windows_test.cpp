@@ -7,7 +7,9 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpSocket>
@@ -200,10 +202,16 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         return bot.Start(port, {s.level, shots.isEmpty() ? 0 : 150});
     });
     app::Form1& form = *host.form;
+    // PARLINO_SCREENSHOT_SIZE=WxH: the screen's size (a laptop's 1366x768 unless given).
+    const QStringList size = qEnvironmentVariable("PARLINO_SCREENSHOT_SIZE", "1366x768").split('x');
+    const int shotWidth = size.value(0).toInt();
+    const int shotHeight = size.value(1).toInt();
     if (!shots.isEmpty()) {
         form.findChild<QDockWidget*>("dockLog")->show();
+        form.findChild<QDockWidget*>("dockSheet")->show();
+        form.findChild<QDockWidget*>("dockLog")->raise();
         form.move(0, 0);
-        form.resize(1366, 740);
+        form.resize(shotWidth, shotHeight - 28);
         form.game().SetPauseMilliseconds(600);
     }
     form.findChild<QAction*>("mnuComputer")->trigger();
@@ -226,14 +234,18 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         const app::SessionTally& t = form.Tally();
         if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
             rounds = t.roundsWon + t.roundsLost + t.roundsTied;
-            EXPECT_TRUE(form.LatestLine().contains("round") || form.LatestLine().contains("game"))
-                << form.LatestLine().toStdString();
+            // The result is the latest line but for the next deal's own line.
+            QStringList told = form.LogPanel().Lines();
+            told.removeIf([](const QString& line) { return line.contains(" dealt: "); });
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_TRUE(told.back().contains("round") || told.back().contains("game"))
+                << told.back().toStdString();
         }
         if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
             form.game().Melds().ColumnCount() >= 2) {
             QTest::qWait(300);
             QGuiApplication::primaryScreen()
-                ->grabWindow(0, 0, 0, 1366, 768)
+                ->grabWindow(0, 0, 0, shotWidth, shotHeight)
                 .save(shots + "/mid-game.png");
             shotMidRound = true;
         }
@@ -252,9 +264,58 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
     if (!shots.isEmpty()) {
         QTest::qWait(100);
         QGuiApplication::primaryScreen()
-            ->grabWindow(0, 0, 0, 1366, 768)
+            ->grabWindow(0, 0, 0, shotWidth, shotHeight)
             .save(shots + "/game-over.png");
+        form.findChild<QDockWidget*>("dockSheet")->raise();
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, shotWidth, shotHeight)
+            .save(shots + "/score-sheet.png");
     }
+}
+#endif
+
+#ifdef PARLINO_BOT_PATH
+// Against the computer, File > New Game starts a fresh game with a fresh opponent at the level
+// now chosen, and Resign counts the game in play as lost; neither ends the window.
+TEST(TwoWindows, ANewGameAndAResignAgainstTheComputerNeedNoRestart) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    Player host;
+    host.talker.SetListenAddress(QHostAddress::LocalHost);
+    host.form->game().SetPort(0);
+    QAction* newGame = host.form->findChild<QAction*>("mnuNewGame");
+    QAction* resign = host.form->findChild<QAction*>("mnuResign");
+    ASSERT_NE(newGame, nullptr);
+    ASSERT_NE(resign, nullptr);
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    const auto dealt = [&] {
+        return WaitFor([&] { return host.State().Role == kServer && host.State().LocalCount > 0; },
+                       4000);
+    };
+    ASSERT_TRUE(dealt());
+    for (QAction* a : host.form->findChild<QMenu*>("mnuComputerLevel")->actions()) {
+        if (a->data().toString() == "random") a->trigger();
+    }
+    ASSERT_EQ(host.form->ComputerSettings().level, "random");
+
+    newGame->trigger();
+    ASSERT_TRUE(dealt()) << "a new game is dealt";
+    EXPECT_EQ(host.State().GamesPlayed, 1);
+    EXPECT_TRUE(host.form->LogPanel().Lines().contains("A new game against the computer."));
+
+    resign->trigger();
+    ASSERT_TRUE(dealt());
+    EXPECT_EQ(host.State().GamesPlayed, 1);
+    EXPECT_EQ(host.form->Tally().gamesLost, 1);
+    EXPECT_TRUE(host.form->LogPanel().Lines().contains("You resigned the game at 0 to 0."));
+    host.form->findChild<QAction*>("mnuStatistics")->trigger();
+    const QString statistics = host.form->findChild<QLabel*>("statisticsText")->text();
+    EXPECT_TRUE(
+        statistics.startsWith("Against the computer (Beginner (plays any legal move)): "
+                              "games won 0, lost 1;"))
+        << statistics.toStdString();
+    EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+    EXPECT_EQ(host.boxes.ended, -1);
 }
 #endif
 
