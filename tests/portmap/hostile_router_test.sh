@@ -125,6 +125,10 @@ run_case() {
         esac
         start_listeners
         local start pid line elapsed
+        # Emptied here: the subject's own redirection happens in the background, and until
+        # then the file would still hold the last case's lines.
+        : >"$work/out"
+        : >"$work/err"
         start=$(now_ms)
         # Emptied here, not only by the redirection of the job below, which the child makes
         # after the fork: the wait for the outcome must never read the last case's words.
