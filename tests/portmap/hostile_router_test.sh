@@ -125,6 +125,9 @@ run_case() {
         esac
         start_listeners
         local start pid line elapsed
+        # Emptied first: the subject may start after the first look at its output.
+        : >"$work/out"
+        : >"$work/err"
         start=$(now_ms)
         if [ "$subject" = bot ]; then
             # Started without a wrapper, so the signal goes to the bot itself.
@@ -220,6 +223,7 @@ run_case "NAT-PMP: no address of its own" natpmp-noaddress router \
 
 # SIGTERM while the description is still trickling in: the bot ends at once all the same.
 start_fake "$router" 192.168.78.1 slow-term 8895
+: >"$work/out"
 ip netns exec "$lan" "$bot" --serve --port 8895 --think-ms 0 >"$work/out" 2>"$work/err" &
 pid=$!
 first_line "$work/fake.log" "^HTTP GET" 30 >/dev/null
