@@ -259,6 +259,19 @@ release
 wait "$probe_pid" 2>/dev/null
 check "9003 is removed at the end" not_mapped 9003
 
+# --- a NAT-PMP mapping left by a crashed run is taken over by a later UPnP run ------------
+held probe4 ip netns exec "$lan" "$probe" 9004 --natpmp-only
+probe_pid=$held_pid
+line=$(nth_line "$work/probe4.out" 1)
+check "mapped by NAT-PMP ($line)" test "$line" = "NAT-PMP: Reachable from the internet at 198.20.0.1:9004"
+kill -9 "$probe_pid"; wait "$probe_pid" 2>/dev/null
+release
+check "the crashed run's mapping is still there" is_mapped 9004
+out=$(in_ns "$lan" timeout 20 "$probe" 9004 --upnp-only </dev/null)
+check "a later UPnP run takes it over ($out)" \
+    test "$out" = "UPnP: Reachable from the internet at 198.20.0.1:9004"$'\n'"Port 9004 closed on the router again"
+check "and removes it at its end, as its own" not_mapped 9004
+
 # --- a whole game from the internet side ---------------------------------------------------
 in_ns "$lan" timeout 120 "$bot" --serve --games 1 --think-ms 0 --seed 7 \
     >"$work/host.out" 2>"$work/host.err" &
