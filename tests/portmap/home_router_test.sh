@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A home network out of network namespaces, with the real miniupnpd as its router:
 #
 #   wan  198.20.0.2 --- 198.20.0.1 ext0 [router: nftables NAT + miniupnpd] lan0 192.168.77.1

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A LAN host that answers the port mapping's questions the way an attacker would, for
 hostile_router_test.sh: an SSDP responder, an HTTP server for the device description and SOAP,
 a NAT-PMP responder, and listeners that only count who connects. Each request it gets is

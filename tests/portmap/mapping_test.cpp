@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules for one port on one router, against a scripted router: what is reused, what is
 // refused and left alone, and what is removed at the end.
 #include "portmap/mapping.h"
