@@ -172,16 +172,16 @@ def natpmp_server():
             if lifetime == 0:
                 granted = 0
             junk = MODE in ("natpmp-duplicates", "natpmp-wrongop")
-            # Another internal port's answer and the answer to a UDP request, before the
-            # right answer and after it (left over for the next request). Fewer than fill a
-            # socket's receive buffer, so the right answer always arrives.
+            # Another internal port's answer and the answer to a UDP request before the right
+            # answer, and after it answers of another epoch, left over for the next request.
+            # Fewer than fill a socket's receive buffer, so the right answer always arrives.
             for _ in range(50 if junk else 0):
                 s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch, 1905, 1905, 600), peer)
                 s.sendto(struct.pack("!BBHIHHI", 0, 129, 0, epoch, internal, 1905, 600), peer)
             if MODE != "natpmp-wrongop":
                 s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch, internal, external, granted),
                          peer)
-            for _ in range(50 if junk else 0):
+            for _ in range(50 if MODE == "natpmp-duplicates" else 0):
                 s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch + 1, internal, 1905, 600),
                          peer)
 
