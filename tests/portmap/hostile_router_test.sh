@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A home network whose router (or another host on it) answers the port mapping as an attacker
 # would: hostile_router.py plays the router at 192.168.78.1 or a plain LAN host at
 # 192.168.78.3, the host under test sits at 192.168.78.2 with its default route via .1.
@@ -130,10 +131,6 @@ run_case() {
         : >"$work/out"
         : >"$work/err"
         start=$(now_ms)
-        # Emptied here, not only by the redirection of the job below, which the child makes
-        # after the fork: the wait for the outcome must never read the last case's words.
-        : >"$work/out"
-        : >"$work/err"
         if [ "$subject" = bot ]; then
             # Started without a wrapper, so the signal goes to the bot itself.
             ip netns exec "$lan" "$bot" --serve --port "$port" --think-ms 0 >"$work/out" \
@@ -228,6 +225,7 @@ run_case "NAT-PMP: no address of its own" natpmp-noaddress router \
 
 # SIGTERM while the description is still trickling in: the bot ends at once all the same.
 start_fake "$router" 192.168.78.1 slow-term 8895
+: >"$work/out"
 ip netns exec "$lan" "$bot" --serve --port 8895 --think-ms 0 >"$work/out" 2>"$work/err" &
 pid=$!
 first_line "$work/fake.log" "^HTTP GET" 30 >/dev/null
