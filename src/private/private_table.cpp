@@ -136,7 +136,7 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
     phase_ = Phase::AwaitHello;
     peer_ = inner_.PeerAddress(1);
     needsCode_ = policy_.invitedOnly || !front_.OnHostNetworks(peer_);
-    front_.StartTimer(kGreetingWaitMs);
+    front_.StartTimer(greetingWaitMs_);
 }
 
 void PrivateTable::tcpTalker_Connected(int index) {

@@ -43,6 +43,9 @@ public:
 
     void SetEvents(SocketEvents* game) { game_ = game; }
     void SetPolicy(TablePolicy policy) { policy_ = std::move(policy); }
+    // The wait for a greeting (kGreetingWaitMs unless changed: a loaded test machine may take
+    // longer than that to pass a greeting through a relay).
+    void SetGreetingWaitMs(int ms) { greetingWaitMs_ = ms; }
     const TablePolicy& Policy() const { return policy_; }
     TableMark Mark() const { return mark_; }
     int FailedAttempts() const { return failures_; }
@@ -132,6 +135,7 @@ private:
     int failures_ = 0;
     std::optional<std::int64_t> lastAttempt_;
     std::int64_t candidateSince_ = 0;
+    int greetingWaitMs_ = kGreetingWaitMs;
 };
 
 }  // namespace parlino

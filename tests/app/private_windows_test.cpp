@@ -51,6 +51,8 @@ struct PrivatePlayer {
         options.tableEdge = &edge;
         form = std::make_unique<app::Form1>(table, std::move(options));
         edge.SetTable(&table);
+        // However slowly the relay passes the greeting on, it is not taken for silence.
+        table.SetGreetingWaitMs(60000);
         table.SetEvents(&form->game());
         talker.SetEvents(&table);
         talker.SetListenAddress(QHostAddress::LocalHost);

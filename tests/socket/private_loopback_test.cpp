@@ -65,6 +65,8 @@ struct PrivateLoopback : ::testing::Test {
 
     void SetUp() override {
         host.table.SetPolicy({kCode, false});
+        // However slowly the relay passes the greeting on, it is not taken for silence.
+        host.table.SetGreetingWaitMs(60000);
         host.game.SetPort(0);
         host.game.mnuServer_Click();
         ASSERT_NE(host.talker.ListeningPort(), 0);
@@ -151,6 +153,7 @@ TEST_F(PrivateLoopback, NoCodeOnTheHostsOwnNetworkIsSealedButNotVerified) {
 // A documented client connects and never greets: dealt in clear after the host's wait on
 // its own network, turned away under "Invited Players Only".
 TEST_F(PrivateLoopback, ADocumentedClientIsDealtOnTheLanAndRefusedWhenInvitedOnly) {
+    host.table.SetGreetingWaitMs(PrivateTable::kGreetingWaitMs);
     for (const bool invitedOnly : {false, true}) {
         SCOPED_TRACE(invitedOnly);
         host.table.SetPolicy({kCode, invitedOnly});
