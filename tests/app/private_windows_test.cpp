@@ -38,8 +38,9 @@ struct PrivatePlayer {
     PrivateTable table{talker, edge};
     std::unique_ptr<app::Form1> form;
 
-    PrivatePlayer() {
+    explicit PrivatePlayer(const QString& settingsFile = {}) {
         app::Form1Options options = TestOptions(boxes);
+        if (!settingsFile.isEmpty()) options.settingsFile = settingsFile;
         options.inputBox = [this](const std::string&, const std::string& title,
                                   const std::string&) {
             if (title != "Invitation code") return typed;
@@ -167,6 +168,25 @@ TEST(PrivateWindows, AClientWithoutTheCodeIsAskedForIt) {
         }
         EXPECT_EQ(client.askedForCode, 1);
     }
+}
+
+// Options > "Invited Players Only" is remembered, and a host that has it on asks the code of
+// every player, also on its own network.
+TEST(PrivateWindows, InvitedPlayersOnlyIsRememberedAndAppliedWhenHosting) {
+    const QString settings = FreshSettingsFile();
+    {
+        PrivatePlayer first(settings);
+        QAction* option = first.form->findChild<QAction*>("mnuInvitedOnly");
+        ASSERT_NE(option, nullptr);
+        EXPECT_FALSE(option->isChecked());
+        option->trigger();
+    }
+    PrivatePlayer again(settings);
+    EXPECT_TRUE(again.form->findChild<QAction*>("mnuInvitedOnly")->isChecked());
+    again.form->game().SetPort(0);
+    again.form->findChild<QAction*>("mnuServer")->trigger();
+    EXPECT_TRUE(again.table.Policy().invitedOnly);
+    EXPECT_FALSE(again.table.Policy().code.empty());
 }
 
 }  // namespace
