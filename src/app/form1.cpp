@@ -2,6 +2,9 @@
 // dock, the status bar, the computer opponent's settings and the rules.
 #include "app/form1.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -68,6 +71,8 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     resize(client_->width() + dock,
            client_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Form_Load();
+    BuildPlayControls();
+    BuildComputerGames();
 }
 
 Form1::~Form1() = default;
@@ -139,7 +144,8 @@ void Form1::BuildSideViews() {
     dockLog_ = new QDockWidget("Game Log", this);
     dockLog_->setObjectName("dockLog");
     dockLog_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea |
+                              Qt::BottomDockWidgetArea);
     // The panel itself is built after the first frame (or when something is logged first):
     // an empty log needs no widgets to show, and a placeholder keeps the dock's width.
     dockLog_->setWidget(new QWidget(dockLog_));
@@ -164,6 +170,7 @@ void Form1::BuildSideViews() {
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
     connect(&connectingTimer_, &QTimer::timeout, this, [this] { CheckConnecting(); });
+    BuildExtras();
 }
 
 void Form1::Form_Load() {
@@ -292,49 +299,66 @@ void Form1::CheckConnecting() {
     connectingTimer_.stop();
 }
 
-// Hosts like "Be The Server", but on 127.0.0.1 and a free port only, and starts the computer
-// opponent as the client on that port.
+// Hosts like "Be The Server", but over a socket pair instead of a port: the computer opponent
+// is started with the other end, so no program but the one started here can take its seat.
 void Form1::mnuComputer_Click() {
-    const int port = game_.Port();
-    if (options_.listenLocalOnly) options_.listenLocalOnly(true);
+    int pair[2] = {-1, -1};
+    if (!options_.useConnectedDescriptor ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        ComputerNotStarted();
+        return;
+    }
     privacy_->HostForTheComputer();
-    game_.SetPort(0);
+    options_.useConnectedDescriptor(pair[0]);
     Command([&] { game_.mnuServer_Click(); });
-    game_.SetPort(port);
-    if (options_.listenLocalOnly) options_.listenLocalOnly(false);
-    if (!game_.Listening()) return;
-    const int listening = options_.listeningPort ? options_.listeningPort() : 0;
+    if (!game_.Listening()) {
+        ::close(pair[1]);
+        return;
+    }
+    StartComputer(pair[1]);
+}
+
+// Starts the computer opponent with the other end of the socket pair the game was given.
+void Form1::StartComputer(int descriptor) {
     const ComputerOpponent::Settings settings = ComputerSettings();
+    computerLevel_ = settings.level;
     bool started = false;
     if (options_.startComputer) {
-        started = options_.startComputer(listening, settings);
+        started = options_.startComputer(descriptor, settings);
     } else {
         computer_ = std::make_unique<ComputerOpponent>();
         // A bot that ends before it joined (a bad option, a crash) must not leave the window
         // waiting for a client that never comes.
-        computer_->OnFinished([this] {
-            QTimer::singleShot(0, this, [this] {
-                if (!game_.Listening() || game_.State().Role != kNotConnected) return;
-                Command([&] { game_.StopListening(); });
-                MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "",
-                       Icon::None);
-            });
-        });
-        started = computer_->Start(listening, settings);
+        computer_->OnFinished([this] { QTimer::singleShot(0, this, [this] { ComputerGone(); }); });
+        started = computer_->Start(descriptor, settings);
     }
     if (!started) {
         computer_.reset();
         Command([&] { game_.StopListening(); });
-        MsgBox(
-            "The computer opponent (parlino-bot) could not be started, so the game is not "
-            "hosted.",
-            Buttons::Ok, "", Icon::None);
+        ComputerNotStarted();
         return;
     }
+    computerHosted_ = true;
     Log(QString("Starting the computer opponent: %1, %2 ms a move.")
             .arg(levels_->checkedAction()->text())
             .arg(settings.thinkMs),
         {});
+}
+
+void Form1::ComputerNotStarted() {
+    MsgBox(
+        "The computer opponent (parlino-bot) could not be started, so the game is not "
+        "hosted.",
+        Buttons::Ok, "", Icon::None);
+}
+
+// The computer's end of the pair closed, or its process ended, before the game began: there
+// is no one else who could join, so the hosting stops.
+void Form1::ComputerGone() {
+    if (!computerHosted_ || !game_.Listening() || game_.State().Role != kNotConnected) return;
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
+    MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "", Icon::None);
 }
 
 void Form1::OpenRouterPort() {

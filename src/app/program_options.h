@@ -2,8 +2,6 @@
 // the program (and the start-up benchmark does the same).
 #pragma once
 
-#include <QHostAddress>
-
 #include "app/form1.h"
 #include "net/socket.h"
 
@@ -16,8 +14,8 @@ inline Form1Options ProgramOptions(tcpTalker& talker, PrivateTable* table = null
     options.tableEdge = edge;
     options.listeningPort = [&talker] { return talker.ListeningPort(); };
     options.routerDiscovery = portmap::DiscoverRouter;
-    options.listenLocalOnly = [&talker](bool localOnly) {
-        talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+    options.useConnectedDescriptor = [&talker](int descriptor) {
+        talker.UseConnectedDescriptor(descriptor);
     };
     return options;
 }

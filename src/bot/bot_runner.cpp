@@ -94,6 +94,11 @@ void Runner::Start() {
         StartPortMapping();
     } else {
         screen_.host = options_.code.empty() ? options_.host : options_.host + " " + options_.code;
+        if (options_.socketFd >= 0) {
+            // The connection is there already; the address box only needs an answer.
+            talker_.UseConnectedDescriptor(options_.socketFd);
+            screen_.host = "127.0.0.1";
+        }
         game_.mnuClient_Click();
         if (game_.State().Role != kClient) {
             Finish(Verdict());
@@ -240,6 +245,10 @@ void Runner::Finish(int code) {
     trace_.Flush();
     if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");
+    if (screen_.peerRefused > 1) {
+        Log(std::to_string(screen_.peerRefused) +
+            " of the opponent's messages were refused; the first is reported above");
+    }
     if (const auto removed = portMapper_.Stop()) Log(removed->Text());
     // The sockets close when the talker goes; it first hands the kernel whatever is still
     // waiting to be sent, so the last move reaches the opponent.

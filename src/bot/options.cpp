@@ -51,6 +51,9 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--connect") {
             connect = value(o.host);
             if (connect && o.host.empty()) p.error = "--connect needs a host";
+        } else if (a == "--socket-fd") {
+            if (value(v) && (!ReadWhole(v, o.socketFd) || o.socketFd < 0))
+                p.error = "--socket-fd wants a descriptor number, not '" + v + "'";
         } else if (a == "--port") {
             if (value(v) && (!ReadWhole(v, o.port) || o.port < 0 || o.port > 65535))
                 p.error = "--port wants a number from 0 to 65535, not '" + v + "'";
@@ -101,8 +104,8 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!p.error.empty() || o.help || o.version) return p;
-    if (o.serve == connect) {
-        p.error = "say either --serve or --connect HOST";
+    if (o.serve + connect + (o.socketFd >= 0) != 1) {
+        p.error = "say either --serve or --connect HOST (or --socket-fd N)";
     } else if (connect && o.port == 0) {
         p.error = "--connect needs the server's port, not 0";
     }
@@ -114,6 +117,8 @@ std::string Usage() {
 
   parlino-bot --serve [options]         listen and deal, as "Be The Server" does
   parlino-bot --connect HOST [options]  connect to a server, as "Connect to a server" does
+  parlino-bot --socket-fd N [options]   play as the client over an inherited, already
+                                        connected socket (how the window starts it)
 
 Options:
   --port N       the game port (default 8895); with --serve, 0 picks a free port

@@ -13,7 +13,8 @@ namespace parlino::bot {
 
 struct Options {
     bool serve = false;
-    std::string host;  // --connect HOST
+    std::string host;   // --connect HOST
+    int socketFd = -1;  // --socket-fd N: play as the client over this inherited connection
     int port = kGamePort;
     std::string bind;  // the address --serve listens on; empty: every interface
     int games = 0;     // 0: play until the peer leaves

@@ -57,6 +57,7 @@ public:
     void HoldIncoming(bool hold) override { link_.HoldIncoming(hold); }
     std::string PeerAddress(int element) const override { return link_.PeerAddress(element); }
     void OfferCode(const std::string& code) override { link_.OfferCode(code); }
+    void PeerProven(int element) override { link_.PeerProven(element); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

@@ -50,6 +50,10 @@ public:
     // The invitation code the next Connect shows the host (empty for none); a link that
     // carries no private table has no use for it.
     virtual void OfferCode(const std::string& /*code*/) {}
+    // The accepted connection on element has brought a move of the game. Until then a link
+    // may end it after a while, as if the peer had closed it: a client that connects and
+    // never plays must not keep the host from the next one.
+    virtual void PeerProven(int /*element*/) {}
 };
 
 }  // namespace parlino

@@ -57,6 +57,10 @@ inline void Apply(Game& server, Game& client, const Position& p) {
         st.MustMeldCard = 0;
         st.NoDiscardCard = 0;
         st.LocalFloating = st.RemoteFloating = kFalse;
+        // A position in the middle of a game: both players have moved before, and nothing
+        // of theirs was refused yet.
+        g.MutablePeer() = PeerTally{};
+        NoteApplied(g.MutablePeer());
     }
 }
 
