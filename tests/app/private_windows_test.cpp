@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two windows on a private table, joined through a relay that keeps every byte: the host's
 // window shows the invitation, the friend pastes it whole, both mark the table as verified,
 // and a whole game and a chat line pass with no card code, move or chat word in clear.
@@ -25,7 +26,10 @@ namespace {
 // Every peer counts as one from the internet, so the code is needed.
 class OutsideEdge : public TableEdge {
 public:
-    bool OnHostNetworks(const std::string&) override { return false; }
+    bool outside = true;
+    bool OnHostNetworks(const std::string& address) override {
+        return !outside && TableEdge::OnHostNetworks(address);
+    }
 };
 
 struct PrivatePlayer {
@@ -36,11 +40,20 @@ struct PrivatePlayer {
     tcpTalker talker;
     OutsideEdge edge;
     PrivateTable table{talker, edge};
+    std::unique_ptr<app::ComputerOpponent> computer;
     std::unique_ptr<app::Form1> form;
 
     explicit PrivatePlayer(const QString& settingsFile = {}) {
         app::Form1Options options = TestOptions(boxes);
         if (!settingsFile.isEmpty()) options.settingsFile = settingsFile;
+        options.useConnectedDescriptor = [this](int descriptor) {
+            talker.UseConnectedDescriptor(descriptor);
+        };
+        options.startComputer = [this](int descriptor,
+                                       const app::ComputerOpponent::Settings& settings) {
+            computer = std::make_unique<app::ComputerOpponent>();
+            return computer->Start(descriptor, {settings.level, 0});
+        };
         options.inputBox = [this](const std::string&, const std::string& title,
                                   const std::string&) {
             if (title != "Invitation code") return typed;
@@ -188,6 +201,22 @@ TEST(PrivateWindows, InvitedPlayersOnlyIsRememberedAndAppliedWhenHosting) {
     EXPECT_TRUE(again.table.Policy().invitedOnly);
     EXPECT_FALSE(again.table.Policy().code.empty());
 }
+
+#ifdef PARLINO_BOT_PATH
+// The computer opponent takes its seat over the socket pair with no code, and the two still
+// seal their messages.
+TEST(PrivateWindows, TheComputerOpponentSitsAtASealedTableWithoutACode) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    PrivatePlayer host;
+    host.edge.outside = false;
+    host.form->findChild<QAction*>("mnuInvitedOnly")->setChecked(true);
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 10000));
+    EXPECT_EQ(host.table.Mark(), TableMark::Unverified);
+    EXPECT_FALSE(host.table.Policy().invitedOnly) << "the computer's own game needs no code";
+    EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+}
+#endif
 
 }  // namespace
 }  // namespace parlino::testing

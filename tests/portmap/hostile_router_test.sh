@@ -147,7 +147,7 @@ run_case() {
         check "$name, $subject: still running" kill -0 "$pid"
         if [ "$subject" = bot ]; then
             check "$name, bot: still hosting, nothing dealt to a peer" \
-                test "$(grep -vcE 'listening on port|internet' "$work/out")" -eq 0
+                test "$(grep -vcE 'listening on port|^invitation code|internet' "$work/out")" -eq 0
         fi
         local peak
         peak=$(peak_kb "$pid")
