@@ -50,7 +50,7 @@ QString TablePrivacy::HostForAFriend() {
 
 void TablePrivacy::HostForTheComputer() {
     code_.clear();
-    if (table_) table_->SetPolicy({});
+    if (table_) table_->SetPolicy({"", false, true});
 }
 
 void TablePrivacy::ShowMark(TableMark mark) {

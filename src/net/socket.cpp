@@ -202,6 +202,14 @@ void tcpTalker::Connect(const std::string& host, int port) {
         if (!socket) ThrowWrongState();
         elements_[0].reachedConnected = true;
         Attach(0, socket);
+        // Told once the caller's procedure has finished, as a connection made over the
+        // network is.
+        QMetaObject::invokeMethod(
+            this,
+            [this, socket] {
+                if (IsCurrent(0, socket) && events_) events_->tcpTalker_Connected(0);
+            },
+            Qt::QueuedConnection);
         return;
     }
     auto* socket = new QTcpSocket(this);

@@ -67,9 +67,6 @@ void PrivateTable::Connect(const std::string& host, int port) {
         Reset();
         throw;
     }
-    // A connection that was there already (a socket handed to this program) is not made
-    // again, and no event tells of it.
-    if (inner_.State(0) == kStateConnected) tcpTalker_Connected(0);
 }
 
 void PrivateTable::Accept(long requestId) {
@@ -170,7 +167,7 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
     candidateSince_ = now;
     phase_ = Phase::AwaitHello;
     peer_ = inner_.PeerAddress(1);
-    needsCode_ = policy_.invitedOnly || !front_.OnHostNetworks(peer_);
+    needsCode_ = !policy_.ownSocketPair && (policy_.invitedOnly || !front_.OnHostNetworks(peer_));
     front_.StartTimer(greetingWaitMs_);
 }
 

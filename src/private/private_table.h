@@ -28,6 +28,9 @@ namespace parlino {
 struct TablePolicy {
     std::string code;          // the host's invitation code; empty for none
     bool invitedOnly = false;  // every peer must show it, from whatever address
+    // The peer is the computer opponent this program started on the other end of a socket
+    // pair: no address to judge, and no stranger can be there.
+    bool ownSocketPair = false;
 };
 
 class PrivateTable : public Link, public SocketEvents {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <regex>
 
 #include "bot/moves.h"
 #include "bot/strategy.h"
@@ -145,8 +146,10 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
     if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
         host.form->grab().save(dir + "/private-table.png");
     for (const std::string* wire : {&relay.toHost, &relay.toClient}) {
-        for (const char* clear : {"(s:", "M:D:", "M:N:", "C:", "huckleberry"})
-            EXPECT_EQ(wire->find(clear), std::string::npos) << clear;
+        // Patterns long enough that sealed bytes do not make them by chance: a deal's first
+        // cards, a draw or a discard body, and the chat line.
+        for (const char* clear : {R"(\(s:[0-9]{1,2},[0-9]{1,2},)", R"(\(M:[DN]:)", "huckleberry"})
+            EXPECT_FALSE(std::regex_search(*wire, std::regex(clear))) << clear;
     }
     // The only boxes were the discards' confirmations.
     for (const PrivatePlayer* p : {&host, &client})

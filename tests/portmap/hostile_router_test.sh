@@ -126,6 +126,10 @@ run_case() {
         start_listeners
         local start pid line elapsed
         start=$(now_ms)
+        # Emptied here, not only by the redirection of the job below, which the child makes
+        # after the fork: the wait for the outcome must never read the last case's words.
+        : >"$work/out"
+        : >"$work/err"
         if [ "$subject" = bot ]; then
             # Started without a wrapper, so the signal goes to the bot itself.
             ip netns exec "$lan" "$bot" --serve --port "$port" --think-ms 0 >"$work/out" \
@@ -147,7 +151,7 @@ run_case() {
         check "$name, $subject: still running" kill -0 "$pid"
         if [ "$subject" = bot ]; then
             check "$name, bot: still hosting, nothing dealt to a peer" \
-                test "$(grep -vcE 'listening on port|^invitation code|internet' "$work/out")" -eq 0
+                test "$(grep -vcE 'listening on port|invitation code|internet' "$work/out")" -eq 0
         fi
         local peak
         peak=$(peak_kb "$pid")

@@ -40,6 +40,10 @@ struct WhoShows {
     bool clientAsked;
 };
 
+void PrintTo(const WhoShows& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WhoShowsTheCode : public ::testing::TestWithParam<WhoShows> {};
 
 TEST_P(WhoShowsTheCode, SeatsOrRefusesTheClient) {
@@ -205,6 +209,10 @@ struct Documented {
     bool dealt;
 };
 
+void PrintTo(const Documented& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DocumentedClient : public ::testing::TestWithParam<Documented> {};
 
 TEST_P(DocumentedClient, IsDealtAsDocumentedOnlyWhereAllowed) {
@@ -268,6 +276,10 @@ struct Tamper {
     std::string told;
     bool cutThenClose = false;
 };
+
+void PrintTo(const Tamper& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManInTheMiddle : public ::testing::TestWithParam<Tamper> {};
 
