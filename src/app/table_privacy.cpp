@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/table_privacy.h"
 
 #include "private/invitation_code.h"

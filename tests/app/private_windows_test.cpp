@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two windows on a private table, joined through a relay that keeps every byte: the host's
 // window shows the invitation, the friend pastes it whole, both mark the table as verified,
 // and a whole game and a chat line pass with no card code, move or chat word in clear.
@@ -26,7 +27,10 @@ namespace {
 // Every peer counts as one from the internet, so the code is needed.
 class OutsideEdge : public TableEdge {
 public:
-    bool OnHostNetworks(const std::string&) override { return false; }
+    bool outside = true;
+    bool OnHostNetworks(const std::string& address) override {
+        return !outside && TableEdge::OnHostNetworks(address);
+    }
 };
 
 struct PrivatePlayer {
@@ -37,10 +41,20 @@ struct PrivatePlayer {
     tcpTalker talker;
     OutsideEdge edge;
     PrivateTable table{talker, edge};
+    std::unique_ptr<app::ComputerOpponent> computer;
     std::unique_ptr<app::Form1> form;
 
-    PrivatePlayer() {
+    explicit PrivatePlayer(const QString& settingsFile = {}) {
         app::Form1Options options = TestOptions(boxes);
+        if (!settingsFile.isEmpty()) options.settingsFile = settingsFile;
+        options.useConnectedDescriptor = [this](int descriptor) {
+            talker.UseConnectedDescriptor(descriptor);
+        };
+        options.startComputer = [this](int descriptor,
+                                       const app::ComputerOpponent::Settings& settings) {
+            computer = std::make_unique<app::ComputerOpponent>();
+            return computer->Start(descriptor, {settings.level, 0});
+        };
         options.inputBox = [this](const std::string&, const std::string& title,
                                   const std::string&) {
             if (title != "Invitation code") return typed;
@@ -52,6 +66,8 @@ struct PrivatePlayer {
         options.tableEdge = &edge;
         form = std::make_unique<app::Form1>(table, std::move(options));
         edge.SetTable(&table);
+        // However slowly the relay passes the greeting on, it is not taken for silence.
+        table.SetGreetingWaitMs(60000);
         table.SetEvents(&form->game());
         talker.SetEvents(&table);
         talker.SetListenAddress(QHostAddress::LocalHost);
@@ -169,6 +185,41 @@ TEST(PrivateWindows, AClientWithoutTheCodeIsAskedForIt) {
         EXPECT_EQ(client.askedForCode, 1);
     }
 }
+
+// Options > "Invited Players Only" is remembered, and a host that has it on asks the code of
+// every player, also on its own network.
+TEST(PrivateWindows, InvitedPlayersOnlyIsRememberedAndAppliedWhenHosting) {
+    const QString settings = FreshSettingsFile();
+    {
+        PrivatePlayer first(settings);
+        QAction* option = first.form->findChild<QAction*>("mnuInvitedOnly");
+        ASSERT_NE(option, nullptr);
+        EXPECT_FALSE(option->isChecked());
+        option->trigger();
+    }
+    PrivatePlayer again(settings);
+    EXPECT_TRUE(again.form->findChild<QAction*>("mnuInvitedOnly")->isChecked());
+    again.form->game().SetPort(0);
+    again.form->findChild<QAction*>("mnuServer")->trigger();
+    EXPECT_TRUE(again.table.Policy().invitedOnly);
+    EXPECT_FALSE(again.table.Policy().code.empty());
+}
+
+#ifdef PARLINO_BOT_PATH
+// The computer opponent takes its seat over the socket pair with no code, and the two still
+// seal their messages.
+TEST(PrivateWindows, TheComputerOpponentSitsAtASealedTableWithoutACode) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    PrivatePlayer host;
+    host.edge.outside = false;
+    host.form->findChild<QAction*>("mnuInvitedOnly")->setChecked(true);
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 10000));
+    EXPECT_EQ(host.table.Mark(), TableMark::Unverified);
+    EXPECT_FALSE(host.table.Policy().invitedOnly) << "the computer's own game needs no code";
+    EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+}
+#endif
 
 }  // namespace
 }  // namespace parlino::testing
