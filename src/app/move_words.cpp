@@ -67,9 +67,19 @@ std::string Signed(int n) {
 
 std::string CardList(const std::vector<Integer>& cards) {
     if (cards.size() > 1 && OneSuit(cards)) {
+        // In rank order, the Ace after the King when the King is there too (a high run).
+        std::vector<Integer> ordered = cards;
+        const bool aceHigh = std::any_of(cards.begin(), cards.end(),
+                                         [](Integer c) { return GetCardValue(c) == 13; });
+        const auto rank = [aceHigh](Integer c) {
+            const int v = static_cast<int>(GetCardValue(c));
+            return v == 1 && aceHigh ? 14 : v;
+        };
+        std::sort(ordered.begin(), ordered.end(),
+                  [&](Integer a, Integer b) { return rank(a) < rank(b); });
         std::vector<std::string> values;
-        for (Integer c : cards) values.emplace_back(ValueName(c));
-        return Join(values, ", ") + " of " + kSuitNames[GetCardSuit(cards.front()) - 1];
+        for (Integer c : ordered) values.emplace_back(ValueName(c));
+        return Join(values, " and ") + " of " + kSuitNames[GetCardSuit(cards.front()) - 1];
     }
     std::vector<std::string> names;
     for (Integer c : cards) names.push_back(GetCardName(c, true));

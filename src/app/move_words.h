@@ -10,8 +10,8 @@
 
 namespace parlino::app {
 
-// "Four, Five, Six of Clubs" for cards of one suit, "Seven of Hearts, Seven of Spades" for
-// others; the last two joined by "and" unless the list is a run or set being named whole.
+// "Four, Five and Six of Clubs" for cards of one suit, in rank order (the Ace after a King),
+// "Seven of Hearts and Seven of Spades" for others, in the order given.
 std::string CardList(const std::vector<Integer>& cards);
 
 // What a meld column is, seen by the reader: "your diamond run", "your opponent's set of

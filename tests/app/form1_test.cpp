@@ -84,9 +84,13 @@ TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {
     const auto* file = form.findChild<QMenu*>("mnuFile");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "File");
-    ASSERT_EQ(file->actions().size(), 2);
+    // The designed items first; the window's own follow after a separator.
+    ASSERT_EQ(file->actions().size(), 5);
     EXPECT_EQ(file->actions()[0]->text(), "Connect");
     EXPECT_EQ(file->actions()[1]->objectName(), "mnuQuit");
+    EXPECT_TRUE(file->actions()[2]->isSeparator());
+    EXPECT_EQ(file->actions()[3]->objectName(), "mnuNewGame");
+    EXPECT_EQ(file->actions()[4]->objectName(), "mnuResign");
     const auto connectItems = form.findChild<QMenu*>("mnuConnect")->actions();
     ASSERT_EQ(connectItems.size(), 3);
     EXPECT_EQ(connectItems[2]->objectName(), "mnuComputer") << "after the two designed items";
