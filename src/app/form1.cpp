@@ -69,6 +69,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     Form_Load();
     BuildPlayControls();
     BuildComputerGames();
+    BuildConnectCancel();
 }
 
 Form1::~Form1() = default;
@@ -251,6 +252,8 @@ void Form1::OnConnecting(const std::string& host, int port) {
     game_.SetHostDefault(host);
     Log("Connecting to " + shown + "...", {});
     connectingTimer_.start();
+    connectingFor_.start();
+    ShowConnecting(true);
 }
 
 // Ends the "Connecting to" feedback once the connection is made or has failed.
@@ -258,6 +261,13 @@ void Form1::CheckConnecting() {
     if (connectingTo_.isEmpty()) {
         connectingTimer_.stop();
         return;
+    }
+    if (game_.State().Role == kClient && link_.State(0) != kStateConnected &&
+        connectingFor_.elapsed() >= options_.connectTimeoutMs) {
+        // A host that drops the packets never answers: the attempt ends in bounded time.
+        Command([&] { game_.tcpTalker_ConnectFailed(0); });
+        // Idle again, the game has had this told already.
+        if (connectingTo_.isEmpty()) return;
     }
     if (game_.State().Role != kClient) {
         Log("Could not connect to " + connectingTo_ + ".", GameLogPanel::Tone::Result);
@@ -268,6 +278,7 @@ void Form1::CheckConnecting() {
     }
     connectingTo_.clear();
     connectingTimer_.stop();
+    ShowConnecting(false);
 }
 
 // Hosts like "Be The Server", but on 127.0.0.1 and a free port only, and starts the computer

@@ -8,6 +8,7 @@
 // Screen), form1_resize.cpp (resizing) and this class's own form1.cpp (start-up, commands).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -77,6 +78,8 @@ struct Form1Options {
     QString settingsFile;
     // Whether the game log panel starts open when no earlier run has said otherwise.
     bool showLog = true;
+    // How long a connection may take to be made before "Unable to Connect."
+    int connectTimeoutMs = 15000;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -201,6 +204,9 @@ private:
     // After "Be The Server": asks the router to forward the game port, off the UI thread.
     void OpenRouterPort();
     void CheckConnecting();
+    // The connect attempt's Cancel (File menu and status bar) and its time limit.
+    void BuildConnectCancel();
+    void ShowConnecting(bool connecting);
     void PlaceMarks();
 
     Link& link_;
@@ -262,6 +268,9 @@ private:
     SessionTally tally_;
     QString connectingTo_;
     QTimer connectingTimer_;
+    QElapsedTimer connectingFor_;
+    QAction* mnuCancelConnect_ = nullptr;
+    QPushButton* cancelConnect_ = nullptr;
     bool shown_ = false;
     bool unloading_ = false;
     bool picturesPrepared_ = false;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -209,6 +210,38 @@ TEST_F(Extras, ThePauseAfterAMoveShowsThatTheTableIsBusy) {
     form->Pause(200);
     EXPECT_EQ(during, Qt::BusyCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Extras, ConnectingCanBeCancelledAndEndsInBoundedTime) {
+    link.stateAfterConnect = kStateConnecting;  // a host that never answers
+    form->show();
+    auto* cancel = Control<QPushButton>(*form, "cmdCancelConnect");
+    QAction* cancelItem = form->findChild<QAction*>("mnuCancelConnect");
+    ASSERT_NE(cancelItem, nullptr);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(cancelItem->isEnabled());
+    form->findChild<QAction*>("mnuClient")->trigger();
+    ASSERT_EQ(form->game().State().Role, kClient);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(cancelItem->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("mnuClient")->isEnabled());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(form->game().State().Role, kNotConnected);
+    EXPECT_EQ(link.calls.back(), "Close|0");
+    EXPECT_EQ(form->LatestLine(), "Stopped connecting to 127.0.0.1.");
+    EXPECT_TRUE(form->findChild<QAction*>("mnuClient")->isEnabled());
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // Left alone, the attempt ends after the time limit with the usual box.
+    options.connectTimeoutMs = 50;
+    form = std::make_unique<app::Form1>(link, options);
+    form->findChild<QAction*>("mnuClient")->trigger();
+    ASSERT_EQ(form->game().State().Role, kClient);
+    ASSERT_TRUE(WaitFor([&] { return form->game().State().Role == kNotConnected; }));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to Connect."});
+    EXPECT_EQ(form->LatestLine(), "Could not connect to 127.0.0.1.");
 }
 
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {
