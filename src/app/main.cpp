@@ -5,6 +5,7 @@
 #include "app/first_show.h"
 #include "app/form1.h"
 #include "app/program_options.h"
+#include "app/quit_on_signal.h"
 #include "net/socket.h"
 #include "parlino_config.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
         parlino::tcpTalker talker;
         parlino::app::Form1 form(talker, parlino::app::ProgramOptions(talker));
         talker.SetEvents(&form.game());
+        const parlino::app::QuitOnSignal quitOnSignal(form);
         parlino::app::ShowMaximisedAtOnce(form);
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.

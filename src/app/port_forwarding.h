@@ -24,9 +24,11 @@ public:
     QAction* Toggle() const { return toggle_; }
     bool Enabled() const { return toggle_->isChecked(); }
 
-    // Asks the router to forward the port, when the Options item is on; returns at once.
+    // Asks the router to forward the port, when the Options item is on (or as soon as it is
+    // switched on while still hosting); returns at once.
     void Open(int port);
-    // Removes the mapping, without waiting for the router.
+    // Removes the mapping, without waiting for the router; the worker's removal is waited for
+    // (about a second at most) when this goes.
     void Close();
 
 signals:
@@ -44,6 +46,7 @@ private:
     QSettings& settings_;
     QAction* toggle_;
     bool open_ = false;
+    int hostingPort_ = 0;  // the port being hosted, 0 when not hosting
     // Last, so the worker is gone before what it reports to.
     std::unique_ptr<portmap::PortMapper> mapper_;
 };

@@ -36,7 +36,7 @@ constexpr Integer kSevenDiamonds = 20, kEightDiamonds = 21, kNineDiamonds = 22, 
 TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
     struct Case {
         MoveEvent move;
-        std::vector<Integer> column;
+        const std::vector<Integer>* column;  // the meld column after the move; none before
         Side owner;
         const char* words;
     };
@@ -74,20 +74,21 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
          Side::Remote,
          "Opponent melded Seven of Spades, Seven of Diamonds and Seven of Clubs (15 points)."},
         {{Kind::LayOff, Side::Remote, {kEightDiamonds}, -1, 0, 5},
-         diamondRun,
+         &diamondRun,
          Side::Local,
          "Opponent laid off the Eight of Diamonds on your diamond run (5 points)."},
         {{Kind::LayOff, Side::Remote, {kSevenHearts}, -1, 1, 5},
-         sevens,
+         &sevens,
          Side::Remote,
          "Opponent laid off the Seven of Hearts on their own set of Sevens (5 points)."},
         {{Kind::LayOff, Side::Local, {kSevenHearts}, -1, 1, 5},
-         sevens,
+         &sevens,
          Side::Remote,
          "You laid off the Seven of Hearts on your opponent's set of Sevens (5 points)."},
     };
+    const std::vector<Integer> none;
     for (const Case& c : cases) {
-        EXPECT_EQ(app::MoveWords(c.move, c.column, c.owner), c.words);
+        EXPECT_EQ(app::MoveWords(c.move, c.column ? *c.column : none, c.owner), c.words);
     }
 }
 
@@ -123,16 +124,18 @@ TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
               "This session: 3 rounds (won 1, lost 1, tied 1), 1 game (won 0, lost 1).");
 }
 
-TEST(HostAddresses, EveryAddressButLoopbackOnceIPv4FirstWithItsPort) {
+TEST(HostAddresses, EveryAddressButLoopbackAndLinkLocalOnceIPv4FirstWithItsPort) {
     const QList<QHostAddress> found = SortedHostAddresses(
         {QHostAddress("fe80::1%lo"), QHostAddress("127.0.0.1"), QHostAddress("2001:db8::5"),
          QHostAddress("::1"), QHostAddress("192.168.1.5"), QHostAddress("10.0.0.2"),
          QHostAddress("192.168.1.5")});
     QStringList shown;
     for (const QHostAddress& a : found) shown << WithPort(a, 8895);
-    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895",
-                                  "[fe80::1%lo]:8895"}));
-    for (const QHostAddress& a : HostAddresses()) EXPECT_FALSE(a.isLoopback());
+    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895"}));
+    for (const QHostAddress& a : HostAddresses()) {
+        EXPECT_FALSE(a.isLoopback());
+        EXPECT_FALSE(a.protocol() == QAbstractSocket::IPv6Protocol && a.isLinkLocal());
+    }
 }
 
 class SideViews : public ::testing::Test {

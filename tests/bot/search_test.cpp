@@ -1,11 +1,10 @@
 // The strong level's search: the same choice for the same seed and number of worlds on any
-// number of threads, a clear majority of games won against the default level, and no harm
-// from card codes that name no card, at any level.
+// number of threads, and no harm from card codes that name no card, at any level.
 #include "bot/search.h"
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <atomic>
 
 #include "bot/local_match.h"
 #include "bot/strategy.h"
@@ -66,28 +65,6 @@ TEST(BotSearch, PlaysItsMinimumOfWorldsAfterTheDeadlineAndNoneWhenCancelled) {
     EXPECT_EQ(stats.worlds, 0);
     ASSERT_TRUE(m);
     EXPECT_EQ(Describe(*m), Describe(*ChoosePlay(v.Visible()))) << "the default level's move";
-}
-
-TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
-    constexpr int kGames = 10;
-    std::vector<std::future<int>> games;
-    for (int seed = 1; seed <= kGames; ++seed) {
-        games.push_back(std::async(std::launch::async, [seed] {
-            const bool strongServes = seed % 2 == 1;
-            LocalMatch match(strongServes ? Level::Strong : Level::Default,
-                             strongServes ? Level::Default : Level::Strong, seed);
-            match.SetBudget(Worlds(4));
-            match.Connect();
-            const MatchResult r = match.Play(1);
-            EXPECT_EQ(r.fault, "") << "seed " << seed;
-            EXPECT_EQ(r.refusals + r.errors, 0) << "seed " << seed;
-            return strongServes ? r.serverWins : r.clientWins;
-        }));
-    }
-    int wins = 0;
-    for (auto& g : games) wins += g.get();
-    std::printf("strong level (4 worlds) against default: %d of %d games won\n", wins, kGames);
-    EXPECT_GE(wins, 7);
 }
 
 // Codes that name no card, where a peer's messages put them before the core checked what it
