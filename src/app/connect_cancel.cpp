@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While a connection is being made: File > "Cancel Connecting" and a Cancel button in the
 // status bar give up the attempt.
 #include <QAction>

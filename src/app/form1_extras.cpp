@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window adds for the player beside the design: the score sheet, the statistics
 // kept between runs, and the log's lines for the opponent joining, each deal and the reason
 // of each refusal.

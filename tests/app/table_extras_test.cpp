@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window adds for the player: the deal's log lines, the score sheet of this game and
 // the last one, the statistics kept between runs, and a chat box that takes no more than the
 // peer shows.
