@@ -354,6 +354,26 @@ void BM_PeerChatLineOneMegabyte(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerChatLineOneMegabyte)->Unit(benchmark::kMillisecond);
 
+// A peer chat line made to stall the text layout: thousands of combining marks on each of a
+// few characters, in one script or another, from arrival to the repaint. The filter leaves a
+// few marks per character, so each line costs about what a plain one does.
+void BM_PeerChatLineOfMarks(benchmark::State& state) {
+    static const char* const kPiles[] = {"\u0301", "\u05b0", "\u0e49", "\u0f74", "\u20dd"};
+    const std::string mark = kPiles[state.range(0)];
+    std::string text;
+    for (int base = 0; base < 4; ++base) {
+        text += "a";
+        for (int i = 0; i < 1000; ++i) text += mark;
+    }
+    Table& t = TheTable();
+    Settle(t.form, kBig);
+    for (auto _ : state) {
+        t.form.game().tcpTalker_DataArrival(0, "(C:" + text + ")");
+        Flush();
+    }
+}
+BENCHMARK(BM_PeerChatLineOfMarks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -51,11 +51,14 @@ void Form1::NewComputerGame(bool resign) {
     // The old opponent's connection goes first, so its end is no opponent leaving the game.
     Command([&] { game_.NewGameWithNextClient(); });
     computer_.reset();
+    // The next opponent comes over a socket pair of its own, as the first did.
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
     marks_->Clear();
     deals_ = DealNotice{};
     PlaceMarks();
     Log("A new game against the computer.", {});
-    StartComputer();
+    mnuComputer_Click();
 }
 
 }  // namespace parlino::app

@@ -2,6 +2,9 @@
 // dock, the status bar, the computer opponent's settings and the rules.
 #include "app/form1.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include "bot/levels.h"
 #include "net/host_addresses.h"
 #include "parlino_config.h"
+#include "private/invitation.h"
 
 namespace parlino::app {
 
@@ -120,6 +124,18 @@ void Form1::BuildOwnMenus() {
     connect(portForwarding_.get(), &PortForwarding::told, this,
             [this](const QString& text) { Log(text, GameLogPanel::Tone::Plain); });
 
+    privacy_ = std::make_unique<TablePrivacy>(
+        options_.privateTable, options_.tableEdge, *settings_,
+        TablePrivacy::Hooks{
+            [this](const QString& line) { Log(line, GameLogPanel::Tone::Plain); },
+            [this](const std::string& text) { MsgBox(text, Buttons::Ok, "", Icon::None); },
+            [this] {
+                return InputBox(
+                    "The host asks for the invitation code it gave you:", "Invitation code", "");
+            }},
+        this);
+    mnuOptions->addAction(privacy_->Toggle());
+
     mnuHowToPlay = mnuHelp->addAction("How to play");
     mnuHowToPlay->setObjectName("mnuHowToPlay");
     connect(mnuHowToPlay, &QAction::triggered, this, [this] { mnuHowToPlay_Click(); });
@@ -150,6 +166,7 @@ void Form1::BuildSideViews() {
     latestLine_->setMinimumWidth(1);
     statusBar()->setObjectName("statusBar");
     statusBar()->addWidget(latestLine_, 1);
+    statusBar()->addPermanentWidget(privacy_->Mark());
 
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
@@ -219,15 +236,22 @@ GameLogPanel& Form1::Panel() {
 }
 
 void Form1::SetPortMappingOutcome(const QString& line, const QString& copyText) {
-    Panel().SetExtraAddressLine(line, copyText);
+    const std::string code = privacy_->Code().toStdString();
+    Panel().SetExtraAddressLine(line, copyText.isEmpty() ? copyText
+                                                         : QString::fromStdString(InvitationString(
+                                                               copyText.toStdString(), code)));
 }
 
 // While the server waits, the addresses to give a friend are in view at any window size.
 void Form1::ShowHosting() {
     if (!game_.Listening()) return;
     const int port = options_.listeningPort ? options_.listeningPort() : game_.Port();
+    // Each line is a whole invitation: the address, the port and the code.
+    const std::string code = privacy_->Code().toStdString();
     QStringList addresses;
-    for (const QHostAddress& a : HostAddresses()) addresses << WithPort(a, port);
+    for (const QHostAddress& a : HostAddresses())
+        addresses << QString::fromStdString(
+            InvitationString(WithPort(a, port).toStdString(), code));
     Panel().ShowAddresses(addresses);
     dockLog_->show();
     Log(addresses.isEmpty()
@@ -235,6 +259,11 @@ void Form1::ShowHosting() {
                   .arg(port)
             : QString("Waiting for a player: give them %1.").arg(addresses.front()),
         {});
+    if (!code.empty())
+        Log(QString("The invitation code is %1: a player from outside this computer's "
+                    "networks must show it.")
+                .arg(QString::fromStdString(code)),
+            {});
 }
 
 void Form1::mnuClient_Command() {
@@ -281,54 +310,66 @@ void Form1::CheckConnecting() {
     ShowConnecting(false);
 }
 
-// Hosts like "Be The Server", but on 127.0.0.1 and a free port only, and starts the computer
-// opponent as the client on that port.
+// Hosts like "Be The Server", but over a socket pair instead of a port: the computer opponent
+// is started with the other end, so no program but the one started here can take its seat.
 void Form1::mnuComputer_Click() {
-    const int port = game_.Port();
-    if (options_.listenLocalOnly) options_.listenLocalOnly(true);
-    game_.SetPort(0);
+    int pair[2] = {-1, -1};
+    if (!options_.useConnectedDescriptor ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        ComputerNotStarted();
+        return;
+    }
+    privacy_->HostForTheComputer();
+    options_.useConnectedDescriptor(pair[0]);
     Command([&] { game_.mnuServer_Click(); });
-    game_.SetPort(port);
-    if (options_.listenLocalOnly) options_.listenLocalOnly(false);
-    if (!game_.Listening()) return;
-    StartComputer();
+    if (!game_.Listening()) {
+        ::close(pair[1]);
+        return;
+    }
+    StartComputer(pair[1]);
 }
 
-// Starts the computer opponent as the client of the game this window listens for.
-void Form1::StartComputer() {
-    const int listening = options_.listeningPort ? options_.listeningPort() : 0;
+// Starts the computer opponent with the other end of the socket pair the game was given.
+void Form1::StartComputer(int descriptor) {
     const ComputerOpponent::Settings settings = ComputerSettings();
     computerLevel_ = settings.level;
     bool started = false;
     if (options_.startComputer) {
-        started = options_.startComputer(listening, settings);
+        started = options_.startComputer(descriptor, settings);
     } else {
         computer_ = std::make_unique<ComputerOpponent>();
         // A bot that ends before it joined (a bad option, a crash) must not leave the window
         // waiting for a client that never comes.
-        computer_->OnFinished([this] {
-            QTimer::singleShot(0, this, [this] {
-                if (!game_.Listening() || game_.State().Role != kNotConnected) return;
-                Command([&] { game_.StopListening(); });
-                MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "",
-                       Icon::None);
-            });
-        });
-        started = computer_->Start(listening, settings);
+        computer_->OnFinished([this] { QTimer::singleShot(0, this, [this] { ComputerGone(); }); });
+        started = computer_->Start(descriptor, settings);
     }
     if (!started) {
         computer_.reset();
         Command([&] { game_.StopListening(); });
-        MsgBox(
-            "The computer opponent (parlino-bot) could not be started, so the game is not "
-            "hosted.",
-            Buttons::Ok, "", Icon::None);
+        ComputerNotStarted();
         return;
     }
+    computerHosted_ = true;
     Log(QString("Starting the computer opponent: %1, %2 ms a move.")
             .arg(levels_->checkedAction()->text())
             .arg(settings.thinkMs),
         {});
+}
+
+void Form1::ComputerNotStarted() {
+    MsgBox(
+        "The computer opponent (parlino-bot) could not be started, so the game is not "
+        "hosted.",
+        Buttons::Ok, "", Icon::None);
+}
+
+// The computer's end of the pair closed, or its process ended, before the game began: there
+// is no one else who could join, so the hosting stops.
+void Form1::ComputerGone() {
+    if (!computerHosted_ || !game_.Listening() || game_.State().Role != kNotConnected) return;
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
+    MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "", Icon::None);
 }
 
 void Form1::OpenRouterPort() {

@@ -30,6 +30,7 @@
 #include "app/resizer.h"
 #include "app/score_sheet.h"
 #include "app/table_marks.h"
+#include "app/table_privacy.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
 #include "display/card_image.h"
@@ -53,6 +54,9 @@ constexpr double kDesignHeight = 8715;
 // it); the local player's turn shows at twice this.
 constexpr int kStatusBasePoints = 10;
 
+// The most characters the address box takes: more than any host name with its port.
+constexpr int kMaxTypedLine = 300;
+
 struct Form1Options {
     // The SVG card deck; empty for the built-in pictures. Unset: the installed "anglo" deck.
     std::optional<QString> deckPath;
@@ -68,10 +72,12 @@ struct Form1Options {
         inputBox;
     // The port the server actually listens on (it may differ from the one asked for).
     std::function<int()> listeningPort;
-    // Makes the socket listen on 127.0.0.1 only (true) or on every interface (false).
-    std::function<void(bool)> listenLocalOnly;
-    // Starts the computer opponent against 127.0.0.1:port; unset, parlino-bot is started.
-    std::function<bool(int port, const ComputerOpponent::Settings&)> startComputer;
+    // Gives the socket an already connected descriptor that its next Listen takes as the one
+    // connection (the computer opponent's seat); unset, the computer cannot be played.
+    std::function<void(int descriptor)> useConnectedDescriptor;
+    // Starts the computer opponent on its end of the socket pair, which it then owns; unset,
+    // parlino-bot is started.
+    std::function<bool(int descriptor, const ComputerOpponent::Settings&)> startComputer;
     // How the host finds the router that forwards its port; unset, no router is asked.
     portmap::Discovery routerDiscovery;
     // Where the window keeps what it remembers between runs; unset, the user's settings.
@@ -80,6 +86,9 @@ struct Form1Options {
     bool showLog = true;
     // How long a connection may take to be made before "Unable to Connect."
     int connectTimeoutMs = 15000;
+    // The private table the window's link runs through, and its front; unset, none.
+    PrivateTable* privateTable = nullptr;
+    TableEdge* tableEdge = nullptr;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -137,6 +146,7 @@ public:
     void OnPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
+    void OnPeerCutOff(int refused) override;
     void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm
@@ -196,7 +206,9 @@ private:
     // Has the card pictures for the present sizes rendered in the background.
     void PreparePictures();
     void mnuComputer_Click();
-    void StartComputer();
+    void StartComputer(int descriptor);
+    void ComputerNotStarted();
+    void ComputerGone();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
     void Log(const QString& line, GameLogPanel::Tone tone);
@@ -263,6 +275,7 @@ private:
     QLabel* latestLine_ = nullptr;
     std::unique_ptr<TableMarks> marks_;
     std::unique_ptr<ComputerOpponent> computer_;
+    bool computerHosted_ = false;  // the window hosts the computer over a socket pair
     modResizer resizer_;
     Game game_;
     SessionTally tally_;
@@ -288,6 +301,7 @@ private:
     int cursor_ = -1;  // the hand card the arrow keys are on
     QAction* mnuNewGame_ = nullptr;
     QAction* mnuResign_ = nullptr;
+    std::unique_ptr<TablePrivacy> privacy_;
 };
 
 }  // namespace parlino::app

@@ -7,7 +7,8 @@
 #
 # The host on "lan" opens its port through the router (the mapping code alone, and
 # parlino-bot --serve); a bot on "wan" that knows only the router's external address plays a
-# whole game against it; afterwards the mapping is gone from the router. A port nobody mapped
+# whole game against it (a stranger there without the code, or with a wrong one, is refused
+# first); afterwards the mapping is gone from the router. A port nobody mapped
 # stays closed, another machine's port is not taken over, and a host with no router at all
 # still serves locally and says that no router answered.
 #
@@ -237,8 +238,26 @@ check "the bot says where it is reachable ($line)" \
 check "the router forwards 8895" is_mapped 8895
 # The peer on the internet side knows the external address only: it has no route to 192.168.77.0.
 check "wan has no way into the home network but the router" no_route_into_home
+# A stranger on the internet side who does not know the code does not take the seat: with no
+# code, and with a wrong one, it is refused and the host waits on for its friend.
+code=$(first_line "$work/host.out" "^invitation code" | awk '{print $3}')
+check "the bot prints its invitation code ($code)" test -n "$code"
+in_ns "$wan" timeout 30 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 \
+    >"$work/nocode.out" 2>"$work/nocode.err"
+check "a stranger without the code is refused" \
+    grep -q "No invitation code was given" "$work/nocode.err"
+wrong=1111-1111
+[ "$code" = "$wrong" ] && wrong=2222-2222
+in_ns "$wan" timeout 30 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 --code "$wrong" \
+    >"$work/wrong.out" 2>"$work/wrong.err"
+check "a stranger with a wrong code is told it does not match" \
+    grep -q "The invitation code does not match." "$work/wrong.err"
+check "the host logs the wrong code with the stranger's address" \
+    grep -q "198.20.0.2 tried a wrong code" "$work/host.err"
+check "no stranger was dealt a hand" bash -c "! grep -q 'round' $work/nocode.out $work/wrong.out"
+# The invited friend then plays, on a table verified with the code.
 in_ns "$wan" timeout 120 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 --seed 8 \
-    >"$work/peer.out" 2>"$work/peer.err"
+    --code "$code" >"$work/peer.out" 2>"$work/peer.err"
 peer_status=$?
 wait "$host"
 host_status=$?
@@ -247,6 +266,8 @@ check "the peer on wan played the game to its end (exit $peer_status)" \
 check "the host played it to its end (exit $host_status)" \
     bash -c "[ $host_status -eq 0 ] && [ $peer_status -eq 0 ] && grep -q 'game 1 over' $work/host.out"
 check "the host says it closed the port" grep -q "Port 8895 closed on the router again" "$work/host.err"
+check "the friend's table was verified with the code" \
+    grep -q "Private table: verified with the code." "$work/peer.out"
 check "after the game 8895 is gone from nft and upnpc" not_mapped 8895
 check "and 8895 is closed from wan again" closed_from_wan 8895
 
