@@ -297,6 +297,11 @@ void tcpTalker::PeerProven(int element) {
 void tcpTalker::OnFirstMoveOverdue() {
     Element& e = elements_[1];
     if (!e.socket || e.ended) return;
+    // A player still thinking over the first move keeps the seat while nobody else wants it.
+    if (pending_.empty()) {
+        firstMove_.start(firstMoveWaitMs_);
+        return;
+    }
     e.socket->disconnect(this);
     e.socket->abort();
     e.socket->deleteLater();

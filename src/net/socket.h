@@ -23,7 +23,8 @@
 
 namespace parlino {
 
-// How long a client the host has dealt to may take over its first move.
+// How long a client the host has dealt to may take over its first move while another client
+// waits for the seat.
 constexpr int kFirstMoveWaitMs = 30'000;
 
 class tcpTalker : public QObject, public Link {

@@ -61,6 +61,7 @@ public:
     void HoldIncoming(bool hold) override { inner_.HoldIncoming(hold); }
     std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
+    void PeerProven(int element) override { inner_.PeerProven(element); }
 
     // SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

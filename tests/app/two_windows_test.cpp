@@ -323,6 +323,50 @@ TEST(TwoWindows, ANewGameAndAResignAgainstTheComputerNeedNoRestart) {
 }
 #endif
 
+#ifdef PARLINO_BOT_PATH
+// Ten rounds against parlino-bot with the log panel shown: after every round, the round's
+// result, the log's newest line, is in view, however long the log has grown.
+TEST(TwoWindows, TheGameLogShowsItsNewestLineAfterEveryRound) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    app::ComputerOpponent bot;
+    Player host([&](int descriptor, const app::ComputerOpponent::Settings& s) {
+        return bot.Start(descriptor, {s.level, 0});
+    });
+    app::Form1& form = *host.form;
+    form.findChild<QDockWidget*>("dockLog")->show();
+    form.resize(1366, 740);
+    form.findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
+    const app::GameLogView& log = form.LogPanel().Log();
+    int rounds = 0;
+    for (int step = 0; step < 40000 && rounds < 10; ++step) {
+        const TableState& st = host.State();
+        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
+            QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
+        } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
+            int highest = 0;
+            for (int i = 1; i < st.LocalCount; ++i) {
+                if (HandValue(st.LocalHand[i]) > HandValue(st.LocalHand[highest])) highest = i;
+            }
+            host.Press(st.LocalHand[highest], Qt::RightButton);
+        } else {
+            QTest::qWait(2);
+        }
+        const app::SessionTally& t = form.Tally();
+        if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
+            rounds = t.roundsWon + t.roundsLost + t.roundsTied;
+            // What the player sees once the window has painted the round's end.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(log.NewestLineInView()) << "after round " << rounds;
+            EXPECT_FALSE(log.NewLinesBelowShown()) << "after round " << rounds;
+            EXPECT_EQ(log.Lines().back(), form.LatestLine()) << "after round " << rounds;
+        }
+    }
+    EXPECT_EQ(rounds, 10) << "the rounds did not end within the steps";
+    EXPECT_GT(log.LineCount(), 100);
+}
+#endif
+
 // "Play against the computer" opens no port at all: the computer opponent is handed one end
 // of a connected socket pair, and the deal goes to that end and nowhere else.
 TEST(TwoWindows, TheComputerOpponentTakesItsSeatOverASocketPairWithNoPortOpen) {

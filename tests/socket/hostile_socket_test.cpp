@@ -124,28 +124,32 @@ TEST(HostileSocket, AConnectionThatClosesWithoutAWordLeavesTheHostListening) {
     EXPECT_FALSE(h.host.game.Ended());
 }
 
-// A client that connects and never sends a move does not keep the host: after the first-move
-// wait (shortened here) it is let go as if it had closed, and the next client gets a game.
-TEST(HostileSocket, AClientThatNeverPlaysIsLetGoAfterTheWait) {
+// A client that connects and never sends a move keeps the seat while nobody else wants it (a
+// player may think long over the first draw); once another client comes, after the first-move
+// wait (shortened here) the silent one is let go as if it had closed, and the newcomer gets a
+// game.
+TEST(HostileSocket, AClientThatNeverPlaysGivesWayToTheNextAfterTheWait) {
     HostAndIntruder h;
     h.host.talker.SetFirstMoveWait(50);
     ASSERT_TRUE(h.Join());
     ASSERT_TRUE(h.Send("("));  // half a frame, and then nothing
-    ASSERT_TRUE(WaitUntil([&] { return h.host.game.State().Role == kNotConnected; }));
-    EXPECT_FALSE(h.host.game.Ended());
-    EXPECT_EQ(h.host.screen.Count("MsgBox"), 0);
-    EXPECT_EQ(h.host.talker.State(0), kStateListening);
-    ASSERT_TRUE(WaitUntil([&] { return h.intruder.state() == QAbstractSocket::UnconnectedState; }));
+    WaitUntil([] { return false; }, 200);  // well past the first-move wait
+    EXPECT_EQ(h.host.game.State().Role, kServer);
+    EXPECT_EQ(h.intruder.state(), QAbstractSocket::ConnectedState);
 
-    // One that plays within the wait keeps its game however long it thinks afterwards.
     NetSide player;
     player.game.SetPort(h.host.talker.ListeningPort());
     player.screen.inputs.push_back("127.0.0.1");
     player.game.mnuClient_Click();
+    ASSERT_TRUE(WaitUntil([&] { return h.intruder.state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_TRUE(WaitUntil([&] { return player.game.State().GamesPlayed == 1; }));
+    EXPECT_FALSE(h.host.game.Ended());
+    EXPECT_EQ(h.host.screen.Count("MsgBox"), 0);
+
+    // One that plays keeps its game however long it thinks afterwards.
     player.game.imgStack_Click();
     ASSERT_TRUE(WaitUntil([&] { return h.host.game.Peer().proven; }));
-    WaitUntil([] { return false; }, 200);  // well past the first-move wait
+    WaitUntil([] { return false; }, 200);
     EXPECT_EQ(h.host.game.State().Role, kServer);
     EXPECT_FALSE(h.host.game.Ended());
     EXPECT_EQ(MirrorFault(h.host.game, player.game), "");
