@@ -237,9 +237,14 @@ GameLogPanel& Form1::Panel() {
 
 void Form1::SetPortMappingOutcome(const QString& line, const QString& copyText) {
     const std::string code = privacy_->Code().toStdString();
-    Panel().SetExtraAddressLine(line, copyText.isEmpty() ? copyText
-                                                         : QString::fromStdString(InvitationString(
-                                                               copyText.toStdString(), code)));
+    const QString invitation =
+        copyText.isEmpty() ? copyText
+                           : QString::fromStdString(InvitationString(copyText.toStdString(), code));
+    Panel().SetExtraAddressLine(line, invitation);
+    // A friend elsewhere needs the internet address, not the one at home.
+    if (!invitation.isEmpty() && game_.Listening() && game_.State().Role == kNotConnected) {
+        Log(QString("Waiting for a player: give them %1 (from the internet).").arg(invitation), {});
+    }
 }
 
 // While the server waits, the addresses to give a friend are in view at any window size.

@@ -245,6 +245,19 @@ TEST_F(Extras, ConnectingCanBeCancelledAndEndsInBoundedTime) {
     EXPECT_EQ(form->LatestLine(), "Could not connect to 127.0.0.1.");
 }
 
+TEST_F(Extras, HostingReachableFromTheInternetNamesTheInternetAddress) {
+    form->findChild<QAction*>("mnuServer")->trigger();
+    ASSERT_TRUE(form->game().Listening());
+    form->SetPortMappingOutcome("Reachable from the internet at 203.0.113.5:8895",
+                                "203.0.113.5:8895");
+    EXPECT_EQ(form->LatestLine(),
+              "Waiting for a player: give them 203.0.113.5:8895 (from the internet).");
+    // Not reachable: the line says why, and the home address stays the one to give.
+    const QString before = form->LatestLine();
+    form->SetPortMappingOutcome("Not reachable from the internet: no router answered", "");
+    EXPECT_EQ(form->LatestLine(), before);
+}
+
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {
     auto* box = Control<QLineEdit>(*form, "txtSay");
     box->setText(QString(5000, 'x'));
