@@ -290,6 +290,7 @@ private:
     std::unique_ptr<PortForwarding> portForwarding_;
     QDockWidget* dockSheet_ = nullptr;
     ScoreSheet* sheet_ = nullptr;
+    QLabel* lastTable_ = nullptr;  // how the last round ended: the table and both hands
     DealNotice deals_;
     QString computerLevel_;  // the level of the computer opponent; empty against a friend
     QAction* mnuShowMeldable_ = nullptr;

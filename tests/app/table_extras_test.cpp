@@ -102,6 +102,30 @@ TEST_F(Extras, TheScoreSheetKeepsThisGameAndTheLastOne) {
     EXPECT_EQ(form->Sheet().Rows(), expected);
 }
 
+TEST_F(Extras, TheLastRoundsTableAndBothHandsStayInViewUntilTheNextRoundEnds) {
+    TableState& st = form->game().MutableState();
+    MeldTable& melds = form->game().MutableMelds();
+    // A club run of ours and a set of Sevens of the opponent's; two cards left with us.
+    melds.Tags.assign(2 * kMeldRows, 0);
+    melds.Tag(0) = 31;
+    melds.Tag(1) = 32;
+    melds.Tag(2) = 30;
+    melds.SetOwner(0, Side::Local);
+    melds.Tag(kMeldRows) = 7;
+    melds.Tag(kMeldRows + 1) = 20;
+    melds.Tag(kMeldRows + 2) = 33;
+    melds.SetOwner(1, Side::Remote);
+    st.LocalCount = 2;
+    st.LocalHand[0] = 41;
+    st.LocalHand[1] = 39;
+    st.RemoteCount = 0;
+    form->OnRoundSettled({{15, 15, 0, 0}, {15, 0, 15, 15}});
+    EXPECT_EQ(Control<QLabel>(*form, "lblLastTable")->text(),
+              "The table at the round's end: Four, Five and Six of Clubs (yours); Seven of "
+              "Spades, Seven of Diamonds and Seven of Clubs (your opponent's). Your hand: Two of "
+              "Hearts and King of Clubs. Your opponent's hand: nothing.");
+}
+
 TEST_F(Extras, StatisticsAreKeptBetweenRunsPerOpponentAndShownInHelp) {
     form->OnRoundSettled({{35, 25, 10, 10}, {60, 0, 60, 60}});
     form->OnGameOver({false, 300, 505});
