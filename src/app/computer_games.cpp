@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Against the computer, a new game without quitting: File > New Game drops the game in play
 // and starts a fresh computer opponent at the level now chosen; File > Resign counts the game
 // in play as lost first.

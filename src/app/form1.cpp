@@ -73,6 +73,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     Form_Load();
     BuildPlayControls();
     BuildComputerGames();
+    BuildConnectCancel();
 }
 
 Form1::~Form1() = default;
@@ -236,9 +237,14 @@ GameLogPanel& Form1::Panel() {
 
 void Form1::SetPortMappingOutcome(const QString& line, const QString& copyText) {
     const std::string code = privacy_->Code().toStdString();
-    Panel().SetExtraAddressLine(line, copyText.isEmpty() ? copyText
-                                                         : QString::fromStdString(InvitationString(
-                                                               copyText.toStdString(), code)));
+    const QString invitation =
+        copyText.isEmpty() ? copyText
+                           : QString::fromStdString(InvitationString(copyText.toStdString(), code));
+    Panel().SetExtraAddressLine(line, invitation);
+    // A friend elsewhere needs the internet address, not the one at home.
+    if (!invitation.isEmpty() && game_.Listening() && game_.State().Role == kNotConnected) {
+        Log(QString("Waiting for a player: give them %1 (from the internet).").arg(invitation), {});
+    }
 }
 
 // While the server waits, the addresses to give a friend are in view at any window size.
@@ -280,6 +286,8 @@ void Form1::OnConnecting(const std::string& host, int port) {
     game_.SetHostDefault(host);
     Log("Connecting to " + shown + "...", {});
     connectingTimer_.start();
+    connectingFor_.start();
+    ShowConnecting(true);
 }
 
 // Ends the "Connecting to" feedback once the connection is made or has failed.
@@ -287,6 +295,13 @@ void Form1::CheckConnecting() {
     if (connectingTo_.isEmpty()) {
         connectingTimer_.stop();
         return;
+    }
+    if (game_.State().Role == kClient && link_.State(0) != kStateConnected &&
+        connectingFor_.elapsed() >= options_.connectTimeoutMs) {
+        // A host that drops the packets never answers: the attempt ends in bounded time.
+        Command([&] { game_.tcpTalker_ConnectFailed(0); });
+        // Idle again, the game has had this told already.
+        if (connectingTo_.isEmpty()) return;
     }
     if (game_.State().Role != kClient) {
         Log("Could not connect to " + connectingTo_ + ".", GameLogPanel::Tone::Result);
@@ -297,6 +312,7 @@ void Form1::CheckConnecting() {
     }
     connectingTo_.clear();
     connectingTimer_.stop();
+    ShowConnecting(false);
 }
 
 // Hosts like "Be The Server", but over a socket pair instead of a port: the computer opponent

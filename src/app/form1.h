@@ -8,6 +8,7 @@
 // Screen), form1_resize.cpp (resizing) and this class's own form1.cpp (start-up, commands).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -83,6 +84,8 @@ struct Form1Options {
     QString settingsFile;
     // Whether the game log panel starts open when no earlier run has said otherwise.
     bool showLog = true;
+    // How long a connection may take to be made before "Unable to Connect."
+    int connectTimeoutMs = 15000;
     // The private table the window's link runs through, and its front; unset, none.
     PrivateTable* privateTable = nullptr;
     TableEdge* tableEdge = nullptr;
@@ -213,6 +216,9 @@ private:
     // After "Be The Server": asks the router to forward the game port, off the UI thread.
     void OpenRouterPort();
     void CheckConnecting();
+    // The connect attempt's Cancel (File menu and status bar) and its time limit.
+    void BuildConnectCancel();
+    void ShowConnecting(bool connecting);
     void PlaceMarks();
 
     Link& link_;
@@ -275,12 +281,16 @@ private:
     SessionTally tally_;
     QString connectingTo_;
     QTimer connectingTimer_;
+    QElapsedTimer connectingFor_;
+    QAction* mnuCancelConnect_ = nullptr;
+    QPushButton* cancelConnect_ = nullptr;
     bool shown_ = false;
     bool unloading_ = false;
     bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
     QDockWidget* dockSheet_ = nullptr;
     ScoreSheet* sheet_ = nullptr;
+    QLabel* lastTable_ = nullptr;  // how the last round ended: the table and both hands
     DealNotice deals_;
     QString computerLevel_;  // the level of the computer opponent; empty against a friend
     QAction* mnuShowMeldable_ = nullptr;

@@ -48,6 +48,8 @@ public:
     // The server drops its client and the game so far, and waits for the next client on the
     // same port, who gets a game of its own.
     void NewGameWithNextClient();
+    // A client still connecting gives up and is idle again.
+    void CancelConnecting();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();

@@ -103,6 +103,16 @@ void Game::StopListening() {
     });
 }
 
+void Game::CancelConnecting() {
+    Event("CancelConnecting", [&] {
+        if (st_.Role != kClient || link_.State(0) == kStateConnected) return;
+        link_.Close(0);
+        st_.Role = kNotConnected;
+        screen_.SetConnectMenusEnabled(true);
+        screen_.ShowStatus({st_.Role, kColourBlack, 0});
+    });
+}
+
 void Game::tcpTalker_ConnectFailed(int index) {
     if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
