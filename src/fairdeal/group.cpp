@@ -36,7 +36,11 @@ const CardPoints& Cards() {
 }
 
 std::optional<std::array<std::uint8_t, 32>> Bytes32FromHex(std::string_view hex) {
-    if (hex.size() != 64) return std::nullopt;
+    // Lower-case digits only, so that each value has one text.
+    if (hex.size() != 64 || !std::all_of(hex.begin(), hex.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
+        return std::nullopt;
     std::array<std::uint8_t, 32> out{};
     std::size_t written = 0;
     const char* end = nullptr;

@@ -35,9 +35,10 @@ std::optional<Point> Mask(const Scalar& scalar, const Point& point);
 Point Commitment(const Scalar& scalar);
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size);
-// A valid, non-identity point in its 64 hexadecimal digits; anything else is no value.
+// A valid, non-identity point in its 64 lower-case hexadecimal digits; anything else is no
+// value.
 std::optional<Point> PointFromHex(std::string_view hex);
-// A canonical (below the group order) non-zero scalar in 64 hexadecimal digits.
+// A canonical (below the group order) non-zero scalar in 64 lower-case hexadecimal digits.
 std::optional<Scalar> ScalarFromHex(std::string_view hex);
 
 }  // namespace parlino::fairdeal

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 #include <type_traits>
+
+#include "table.h"
 
 namespace parlino::fairdeal {
 namespace {
@@ -72,6 +75,12 @@ TEST(FairDealBodies, RefusesHostileText) {
         {"key short", "P:FD:KEY:" + p.substr(2)},
         {"key the identity", "P:FD:KEY:" + std::string(64, '0')},
         {"key not canonical", "P:FD:KEY:" + std::string(64, 'f')},
+        {"key in capitals", "P:FD:KEY:" +
+                                [&] {
+                                    std::string upper = p;
+                                    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+                                    return upper;
+                                }()},
         {"key with NUL", "P:FD:KEY:" + p.substr(0, 62) + std::string(1, '\0') + "0"},
         {"deck of no side", "P:FD:DECK:X:0:" + half},
         {"deck half two", "P:FD:DECK:H:2:" + half},
@@ -100,6 +109,33 @@ TEST(FairDealBodies, RefusesHostileText) {
         ASSERT_TRUE(std::holds_alternative<BadBody>(parsed)) << c.name;
         EXPECT_FALSE(std::get<BadBody>(parsed).reason.empty()) << c.name;
     }
+}
+
+// Every body of a real round, cut at every length and with each character changed: each
+// text is refused or read as the one body that writes back to exactly it.
+TEST(FairDealBodies, ChangedBodiesOfARoundAreRefusedOrReadExactly) {
+    Table table{Party(Side::kHost), Party(Side::kClient)};
+    table.Round();
+    ASSERT_FALSE(table.Refused());
+    std::vector<std::string> bodies = table.to_host;
+    bodies.insert(bodies.end(), table.to_client.begin(), table.to_client.end());
+    std::size_t accepted = 0;
+    const auto check = [&](const std::string& text) {
+        const Parsed parsed = Parse(text);
+        if (std::holds_alternative<BadBody>(parsed)) return;
+        ++accepted;
+        EXPECT_EQ(Write(AsBody(parsed)), text);
+    };
+    for (const std::string& body : bodies) {
+        for (std::size_t cut = 0; cut < body.size(); ++cut) check(body.substr(0, cut));
+        for (std::size_t at = 0; at < body.size(); ++at)
+            for (char c : {'\0', ':', '0', 'f', 'g', 'F', '\xff'}) {
+                std::string changed = body;
+                changed[at] = c;
+                check(changed);
+            }
+    }
+    EXPECT_GT(accepted, 0u);  // some changes still make valid bodies (another card, a digit)
 }
 
 }  // namespace
