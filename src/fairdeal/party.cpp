@@ -101,7 +101,6 @@ std::optional<std::string> Party::Take(const DeckBody& body, std::vector<std::st
     if (body.by_host != from_host) return "it sent a deck of the wrong side";
     if (!their_key_) return "it sent its deck before its key";
     if (dealt_ || halves_.count(body.half)) return "it sent half of its deck twice";
-    if (from_host && sent_secret_) return "it sent a deck after the round";
     halves_.insert(body.half);
     auto& deck = from_host ? host_deck_ : deck_;
     std::copy(body.points.begin(), body.points.end(), deck.begin() + body.half * kHalfDeck);
