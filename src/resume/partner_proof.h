@@ -23,6 +23,8 @@
 
 namespace parlino::resume {
 
+// The greeting's capability of a Parlino that resumes; it needs the private table's.
+inline const std::string kResumeCapability = "resume";
 constexpr std::size_t kNonceSize = 32;
 constexpr std::size_t kDigestSize = 32;
 inline const std::string kEndBody = "R:END";

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "private/greeting.h"
 #include "resume_fixtures.h"
 
 namespace parlino::resume {
@@ -135,6 +136,14 @@ TEST(PartnerProof, APlaceForAnEarlierChallengeIsRefused) {
     ASSERT_TRUE(host.CheckReturn(*client.ReturnBody(host.Challenge(), kClientPlace)));
     EXPECT_FALSE(client.CheckPlace(earlier));
     EXPECT_TRUE(client.CheckPlace(host.PlaceBody(kHostPlace)));
+}
+
+TEST(PartnerProof, TheCapabilityPassesTheGreeting) {
+    const greeting::Hello hello{greeting::kVersion, {greeting::kPrivateTable, kResumeCapability}};
+    const auto parsed = greeting::ParseHello(greeting::HelloBody(hello));
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(greeting::Has(parsed->capabilities, kResumeCapability));
+    EXPECT_TRUE(greeting::Has(parsed->capabilities, greeting::kPrivateTable));
 }
 
 TEST(PartnerProof, BodiesAreFramableText) {
