@@ -62,8 +62,8 @@ secure::Bytes Nonce() {
     return out;
 }
 
-// The fields after the prefix, split at single spaces: exactly `count` of them, none empty;
-// no value for another prefix or another number of fields.
+// The fields after the prefix, split at single spaces: exactly `count` of them; no value for
+// another prefix or another number of fields (an empty field fails its own reading).
 std::optional<std::vector<std::string>> Fields(const std::string& body, const std::string& prefix,
                                                std::size_t count) {
     if (!body.starts_with(prefix)) return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<std::vector<std::string>> Fields(const std::string& body, const st
     for (;;) {
         const std::size_t space = body.find(' ', at);
         const std::size_t end = space == std::string::npos ? body.size() : space;
-        if (end == at || out.size() == count) return std::nullopt;
+        if (out.size() == count) return std::nullopt;
         out.push_back(body.substr(at, end - at));
         if (space == std::string::npos) break;
         at = space + 1;
