@@ -4,6 +4,7 @@
 // in play as lost first.
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/form1.h"
 
@@ -32,6 +33,28 @@ void Form1::BuildComputerGames() {
     note->setObjectName("mnuComputerNote");
     note->setEnabled(false);
     mnuOptions->insertAction(options.value(speed + 1), note);
+}
+
+// The computer opponent left (it ended or failed): the player may play a new game at once
+// instead of the window closing.
+bool Form1::PlayAgainAfterPeerGone() {
+    if (computerLevel_.isEmpty() || unloading_) return false;
+    const int answer =
+        MsgBox("Play again against the computer?", Buttons::YesNo, "Parlino", Icon::None);
+    if (answer != kAnswerYes) return false;
+    sheet_->Abandon();
+    // Once the game has forgotten the old connection, a fresh opponent is started.
+    QTimer::singleShot(0, this, [this] {
+        computer_.reset();
+        computerHosted_ = false;
+        Command([&] { game_.StopListening(); });
+        marks_->Clear();
+        deals_ = DealNotice{};
+        PlaceMarks();
+        Log("A new game against the computer.", {});
+        mnuComputer_Click();
+    });
+    return true;
 }
 
 void Form1::NewComputerGame(bool resign) {

@@ -144,6 +144,7 @@ public:
     void OnGameOver(const GameResult& result) override;
     void OnErrorReported(const ErrorReport& report) override;
     void OnPeerGone() override;
+    bool PlayAgainAfterPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
     void OnPeerCutOff(int refused) override;
