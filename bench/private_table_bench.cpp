@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private table's costs: the key exchange on each side (the CPU a handshake takes), a
 // whole handshake between two tables in memory, and sealing and opening one message.
 #include <benchmark/benchmark.h>

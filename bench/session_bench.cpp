@@ -21,6 +21,7 @@
 #include "bot/bot_screen.h"
 #include "bot/moves.h"
 #include "bot/strategy.h"
+#include "drain.h"
 #include "net/queue_link.h"
 
 namespace {
@@ -120,8 +121,9 @@ int main(int argc, char** argv) {
                 acted = true;
             }
         }
-        // The window takes in and paints what happened, as its event loop would.
-        QCoreApplication::processEvents();
+        // The window takes in and paints what happened, and finishes whatever that starts, as
+        // it would in the pause before the next move.
+        parlino::bench::Drain();
         if (!acted) QThread::msleep(1);
         if (static_cast<int>(perGame.size()) < gamesDone()) {
             const double now = ThreadCpuMs();

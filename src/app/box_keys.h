@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quiet time for the keyboard when a message box opens: for its first moments the box takes
 // no key, so a key the player meant for the window (Return typed a moment earlier, held down,
 // or repeating) cannot answer a box they have not seen yet.

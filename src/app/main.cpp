@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program: the main window with its socket pair, until the window is unloaded.
 #include <QApplication>
 

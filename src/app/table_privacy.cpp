@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/table_privacy.h"
 
 #include "private/invitation_code.h"
@@ -49,7 +50,7 @@ QString TablePrivacy::HostForAFriend() {
 
 void TablePrivacy::HostForTheComputer() {
     code_.clear();
-    if (table_) table_->SetPolicy({});
+    if (table_) table_->SetPolicy({"", false, true});
 }
 
 void TablePrivacy::ShowMark(TableMark mark) {

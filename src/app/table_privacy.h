@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the private table: the host's invitation code, Options > "Invited
 // Players Only" (remembered), the small mark beside the status that says how the table
 // stands, and where the table's words go (the game log, a message box, the box that asks a

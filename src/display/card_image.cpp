@@ -125,12 +125,13 @@ void Frame::paintEvent(QPaintEvent*) {
     };
     const QRect outer(QPoint(frame.left() + 1, std::max(frame.top(), label.bottom() + 2)),
                       frame.bottomRight());
+    // Each side a rectangle one pixel thick: the raster engine fills those in place, where a
+    // drawn line goes through its stroker.
     const auto outline = [&p](const QRect& r, const QColor& colour) {
-        p.setPen(colour);
-        p.drawLine(r.left() + 1, r.top(), r.right() - 1, r.top());
-        p.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
-        p.drawLine(r.left(), r.top() + 1, r.left(), r.bottom() - 1);
-        p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
+        p.fillRect(r.left() + 1, r.top(), r.width() - 2, 1, colour);
+        p.fillRect(r.left() + 1, r.bottom(), r.width() - 2, 1, colour);
+        p.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, colour);
+        p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, colour);
     };
     outline(outer, blend(QColor(114, 114, 114), 48));
     outline(outer.adjusted(1, 1, -1, -1), blend(Qt::black, 10));

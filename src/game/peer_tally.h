@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one connection's peer has shown of itself: whether it plays the game at all, and how
 // many of its bodies the rules refused. The first refusal is reported with the error box,
 // later ones are only counted, and a peer that keeps sending them is cut off.

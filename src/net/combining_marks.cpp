@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combining marks (general categories Mn, Mc and Me) of Unicode 14.0.0,
 // written by scripts/combining-marks.
 #include "net/combining_marks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peer's refused bodies: the first reported with the error box, later ones counted in the
 // log, and the connection ended when they keep coming, so that a flood of them can neither
 // bury the player in boxes nor answer one with a stray key.

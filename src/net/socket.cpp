@@ -28,6 +28,9 @@ constexpr qint64 kReadBuffer = 64 * 1024;
 // even a burst of bodies that each raise a report leaves the window free within 100 ms.
 constexpr qint64 kReadChunk = 512;
 
+// Marks a socket made over an adopted descriptor.
+constexpr const char* kPairEnd = "parlinoPairEnd";
+
 constexpr int kErrObjectAlreadyLoaded = 360;
 constexpr int kErrNoSuchElement = 340;
 constexpr int kErrInvalidValue = 380;
@@ -124,6 +127,8 @@ std::string tcpTalker::LocalIP() const {
 std::string tcpTalker::PeerAddress(int element) const {
     const Element* e = Find(element);
     if (!e || !e->socket) return {};
+    // One end of a socket pair has no address: its peer is a program on this computer.
+    if (e->socket->property(kPairEnd).toBool()) return "127.0.0.1";
     QHostAddress address = e->socket->peerAddress();
     bool mapped = false;
     const quint32 v4 = address.toIPv4Address(&mapped);
@@ -148,12 +153,31 @@ void tcpTalker::CheckElementZeroIdle() const {
 void tcpTalker::UseConnectedDescriptor(qintptr descriptor) {
     if (adopted_ >= 0) ::close(static_cast<int>(adopted_));
     adopted_ = descriptor;
+    // Already listening for such connections (a new game with a new computer opponent).
+    if (listeningAdopted_ && !OfferAdopted()) ThrowWrongState();
+}
+
+bool tcpTalker::OfferAdopted() {
+    QTcpSocket* socket = TakeAdopted();
+    if (!socket) return false;
+    socket->setReadBufferSize(kReadBuffer);
+    const long id = ++nextRequestId_;
+    pending_[id] = socket;
+    // Told once the caller's procedure has finished, as a connection from outside is.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (events_ && pending_.count(id) != 0) events_->tcpTalker_ConnectionRequest(0, id);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 QTcpSocket* tcpTalker::TakeAdopted() {
     const qintptr descriptor = std::exchange(adopted_, -1);
     if (descriptor < 0) return nullptr;
     auto* socket = new QTcpSocket(this);
+    socket->setProperty(kPairEnd, true);
     if (!socket->setSocketDescriptor(descriptor)) {
         ::close(static_cast<int>(descriptor));
         delete socket;
@@ -168,19 +192,8 @@ void tcpTalker::Listen(int port) {
     Detach(elements_[0]);
     elements_[0] = Element{};
     if (adopted_ >= 0) {
-        QTcpSocket* socket = TakeAdopted();
-        if (!socket) ThrowWrongState();
-        socket->setReadBufferSize(kReadBuffer);
+        if (!OfferAdopted()) ThrowWrongState();
         listeningAdopted_ = true;
-        const long id = ++nextRequestId_;
-        pending_[id] = socket;
-        // Told once the caller's procedure has finished, as a connection from outside is.
-        QMetaObject::invokeMethod(
-            this,
-            [this, id] {
-                if (events_ && pending_.count(id) != 0) events_->tcpTalker_ConnectionRequest(0, id);
-            },
-            Qt::QueuedConnection);
         return;
     }
     if (!server_) {
@@ -202,6 +215,14 @@ void tcpTalker::Connect(const std::string& host, int port) {
         if (!socket) ThrowWrongState();
         elements_[0].reachedConnected = true;
         Attach(0, socket);
+        // Told once the caller's procedure has finished, as a connection made over the
+        // network is.
+        QMetaObject::invokeMethod(
+            this,
+            [this, socket] {
+                if (IsCurrent(0, socket) && events_) events_->tcpTalker_Connected(0);
+            },
+            Qt::QueuedConnection);
         return;
     }
     auto* socket = new QTcpSocket(this);

@@ -40,7 +40,8 @@ public:
     // An already connected stream socket (one end of a socket pair) that the next Listen or
     // Connect takes instead of binding a port or dialling a host: Listen then shows element
     // 0 listening, with this connection as its one request and no port anyone could reach;
-    // Connect finds element 0 connected at once. The talker owns the descriptor from here.
+    // Connect finds element 0 connected at once; while element 0 already listens that way the
+    // descriptor is the next request at once. The talker owns the descriptor from here.
     void UseConnectedDescriptor(qintptr descriptor);
 
     int State(int element) const override;
@@ -93,6 +94,8 @@ private:
     void CheckElementZeroIdle() const;
     // A socket over the adopted descriptor, or null when there is none or Qt refuses it.
     QTcpSocket* TakeAdopted();
+    // Makes the adopted connection a pending request and tells of it; false when it cannot.
+    bool OfferAdopted();
 
     void OnNewConnection();
     void OnReadyRead(int element, QTcpSocket* socket);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/table_edge.h"
 
 #include <QNetworkInterface>
@@ -23,6 +24,11 @@ bool OnHostNetworks(const QHostAddress& given) {
     const quint32 v4 = address.toIPv4Address(&mapped);
     if (mapped) address = QHostAddress(v4);
     if (address.isLoopback() || address.isLinkLocal()) return true;
+    // No peer on a network has the unspecified address: a socket pair this program made
+    // itself (the computer opponent's) shows it.
+    if (address == QHostAddress(QHostAddress::AnyIPv4) ||
+        address == QHostAddress(QHostAddress::AnyIPv6))
+        return true;
     if (!PrivateRange(address)) return false;
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         if (!(i.flags() & QNetworkInterface::IsUp)) continue;
@@ -58,6 +64,7 @@ std::string TableEdge::AskForCode() {
 }
 
 bool TableEdge::OnHostNetworks(const std::string& address) {
+    if (address.empty()) return true;  // a socket without an address of its own
     return parlino::OnHostNetworks(QHostAddress(QString::fromStdString(address)));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private table's front over Qt: its timer and clock, which addresses are the host's own
 // networks, and hooks where the window or the bot shows the table's state and words.
 #pragma once
@@ -12,8 +13,8 @@
 
 namespace parlino {
 
-// Loopback, link-local, or a private-range address in the subnet of one of this machine's
-// interfaces.
+// Loopback, link-local, the unspecified address of a socket pair, or a private-range address
+// in the subnet of one of this machine's interfaces.
 bool OnHostNetworks(const QHostAddress& address);
 
 class TableEdge : public QObject, public TableFront {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clients that connect while the host's client has not played yet: they wait their turn
 // instead of being turned away, so one silent connection cannot keep every player out. Once
 // the client plays, those still waiting are turned away as every further client is.

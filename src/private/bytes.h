@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte strings of the private table's cryptography, and their hexadecimal form on the wire.
 #pragma once
 

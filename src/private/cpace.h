@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPace over ristretto255 with SHA-512, as the CFRG draft builds it (initiator-responder
 // order): both sides derive a generator from the code, exchange one point each and hash the
 // shared point with the transcript into the intermediate session key. Every operation is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The greeting: how two Parlino programs recognise each other before the deal. Its bodies are
 // of the kind "P:", which the documented receiver drops without a word (it acts only on "M:",
 // "S:", "s:" and "C:"), so a documented peer is not disturbed by them. The client announces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private table's key exchange, after the greeting: CPace over the invitation code (the
 // client is the initiator), the greeting's two bodies bound in as each side's associated data
 // so neither can be changed on the way, and from the session key one key per direction and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invitation a host hands to its friend: a short code, and the string that carries the
 // address, the port and the code together, pasted whole into "Connect to a server".
 #pragma once

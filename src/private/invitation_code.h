@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh invitation code for a host, from libsodium's random bytes.
 #pragma once
 

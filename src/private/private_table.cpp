@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "private/private_table.h"
 
 #include <utility>
@@ -26,6 +27,7 @@ void PrivateTable::Reset() {
     element_ = -1;
     candidate_ = 0;
     seated_ = false;
+    proven_ = false;
     peer_.clear();
     raw_.clear();
     buffer_.clear();
@@ -90,6 +92,8 @@ void PrivateTable::SendData(int element, const std::string& bytes) {
 }
 
 void PrivateTable::Close(int element) {
+    // The listener closed takes the connections that waited with it.
+    if (element == 0) waiting_.clear();
     const bool candidateGoes = element == element_ || (element == 0 && Host() && !seated_);
     if (candidateGoes && Host() && element == 0) inner_.Unload(1);
     inner_.Close(element);
@@ -100,13 +104,41 @@ void PrivateTable::Unload(int element) {
     const bool candidateGoes = element == element_;
     inner_.Unload(element);
     if (candidateGoes) Reset();
+    // The game let its player go: the next connection that waited is heard.
+    if (element == 1) NextWaiting();
+}
+
+void PrivateTable::PeerProven(int element) {
+    inner_.PeerProven(element);
+    if (element != element_ || !Host()) return;
+    proven_ = true;
+    for (const long id : waiting_) inner_.Refuse(id);
+    waiting_.clear();
+}
+
+void PrivateTable::NextWaiting() {
+    while (phase_ == Phase::Idle && !waiting_.empty()) {
+        const long id = waiting_.front();
+        waiting_.pop_front();
+        tcpTalker_ConnectionRequest(0, id);
+    }
 }
 
 // --- events from the socket
 
 void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
-    if (index != 0 || seated_) {
+    if (index != 0) {
         if (game_) game_->tcpTalker_ConnectionRequest(index, requestId);
+        return;
+    }
+    if (seated_) {
+        // It waits its turn (the socket may end a seated player who does not play while
+        // someone waits); once the player has played it is turned away.
+        if (proven_ || waiting_.size() >= kMostWaiting) {
+            inner_.Refuse(requestId);
+        } else {
+            waiting_.push_back(requestId);
+        }
         return;
     }
     const std::int64_t now = front_.NowMs();
@@ -135,8 +167,8 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
     candidateSince_ = now;
     phase_ = Phase::AwaitHello;
     peer_ = inner_.PeerAddress(1);
-    needsCode_ = policy_.invitedOnly || !front_.OnHostNetworks(peer_);
-    front_.StartTimer(kGreetingWaitMs);
+    needsCode_ = !policy_.ownSocketPair && (policy_.invitedOnly || !front_.OnHostNetworks(peer_));
+    front_.StartTimer(greetingWaitMs_);
 }
 
 void PrivateTable::tcpTalker_Connected(int index) {

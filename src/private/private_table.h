@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PrivateTable: the private table between two Parlino programs, as a decorator over the
 // socket pair. To the game it is the Link and to the socket the events, so the game sees
 // plain bodies whether the connection is sealed or the documented clear text.
 //
-// The host accepts one candidate at a time and deals only once it is settled: a client that
+// The host accepts one candidate at a time and deals only once it is settled; a connection
+// that comes while the seated player has not played waits, and becomes the candidate once that
+// player has gone, so the game never takes a connection that was not settled. A client that
 // greets runs the key exchange and plays on sealed records; one that stays silent for about
 // a second is a documented peer, dealt as documented where it may play without the code. The
 // client greets as soon as it is connected, and takes a host that answers with a deal instead
 // for a documented one.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +28,9 @@ namespace parlino {
 struct TablePolicy {
     std::string code;          // the host's invitation code; empty for none
     bool invitedOnly = false;  // every peer must show it, from whatever address
+    // The peer is the computer opponent this program started on the other end of a socket
+    // pair: no address to judge, and no stranger can be there.
+    bool ownSocketPair = false;
 };
 
 class PrivateTable : public Link, public SocketEvents {
@@ -38,11 +45,17 @@ public:
     // A candidate that has kept the seat this long without finishing the exchange (its player
     // may be typing the code) gives way to the next connection, so no one holds the table.
     static constexpr int kDisplaceAfterMs = 5000;
+    // Connections that wait, still open, while the seated player has not played yet; any
+    // more are turned away.
+    static constexpr std::size_t kMostWaiting = 16;
 
     PrivateTable(Link& inner, TableFront& front) : inner_(inner), front_(front) {}
 
     void SetEvents(SocketEvents* game) { game_ = game; }
     void SetPolicy(TablePolicy policy) { policy_ = std::move(policy); }
+    // The wait for a greeting (kGreetingWaitMs unless changed: a loaded test machine may take
+    // longer than that to pass a greeting through a relay).
+    void SetGreetingWaitMs(int ms) { greetingWaitMs_ = ms; }
     const TablePolicy& Policy() const { return policy_; }
     TableMark Mark() const { return mark_; }
     int FailedAttempts() const { return failures_; }
@@ -60,8 +73,8 @@ public:
     void Unload(int element) override;
     void HoldIncoming(bool hold) override { inner_.HoldIncoming(hold); }
     std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
+    void PeerProven(int element) override;
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
-    void PeerProven(int element) override { inner_.PeerProven(element); }
 
     // SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;
@@ -101,6 +114,8 @@ private:
     void Seat();
     void WrongCode();
     void DropCandidate(const std::string& line);
+    // The next connection that waited becomes the candidate.
+    void NextWaiting();
     void ClientFails(const std::string& text);
     void StartSealed(const secure::SessionKeys& keys, bool verified);
     void ReadSealed(const std::string& data);
@@ -133,6 +148,9 @@ private:
     int failures_ = 0;
     std::optional<std::int64_t> lastAttempt_;
     std::int64_t candidateSince_ = 0;
+    int greetingWaitMs_ = kGreetingWaitMs;
+    bool proven_ = false;  // the seated player has played
+    std::deque<long> waiting_;
 };
 
 }  // namespace parlino

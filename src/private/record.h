@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sealed records of a private table. Each record is a two-byte length (big-endian), then
 // the bytes sealed with ChaCha20-Poly1305 (IETF): the length is its associated data and the
 // nonce counts the records of that direction, so a record changed, replayed, reordered or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client's side of the exchange: the welcome, the code asked for when the host needs it,
 // the host's share checked, or the attempt given up.
 #include "private/greeting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the private table needs of the program around it: where it tells the player how the
 // table stands, asks for a code, learns whether an address is one of the host's own networks,
 // and its one timer and clock.

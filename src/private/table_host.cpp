@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's side of the exchange: the greeting answered, the shares, the confirmation, the
 // documented peer, and a candidate dropped or seated.
 #include <utility>
@@ -103,6 +104,7 @@ void PrivateTable::DropCandidate(const std::string& line) {
     if (!line.empty()) front_.TableLog(line);
     inner_.Unload(1);
     Reset();
+    NextWaiting();
 }
 
 }  // namespace parlino

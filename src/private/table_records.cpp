@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sealed records of a settled private table, and the end of a connection whose record
 // failed.
 #include "private/private_table.h"

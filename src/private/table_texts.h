@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private table's words to the player, each written once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box takes no key for its first moments: Return or N typed for the window just as
 // the box opens cannot answer it; after the quiet time the keys work as ever.
 #include "app/box_keys.h"

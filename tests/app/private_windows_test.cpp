@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two windows on a private table, joined through a relay that keeps every byte: the host's
 // window shows the invitation, the friend pastes it whole, both mark the table as verified,
 // and a whole game and a chat line pass with no card code, move or chat word in clear.
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <regex>
 
 #include "bot/moves.h"
 #include "bot/strategy.h"
@@ -25,7 +27,10 @@ namespace {
 // Every peer counts as one from the internet, so the code is needed.
 class OutsideEdge : public TableEdge {
 public:
-    bool OnHostNetworks(const std::string&) override { return false; }
+    bool outside = true;
+    bool OnHostNetworks(const std::string& address) override {
+        return !outside && TableEdge::OnHostNetworks(address);
+    }
 };
 
 struct PrivatePlayer {
@@ -36,10 +41,20 @@ struct PrivatePlayer {
     tcpTalker talker;
     OutsideEdge edge;
     PrivateTable table{talker, edge};
+    std::unique_ptr<app::ComputerOpponent> computer;
     std::unique_ptr<app::Form1> form;
 
-    PrivatePlayer() {
+    explicit PrivatePlayer(const QString& settingsFile = {}) {
         app::Form1Options options = TestOptions(boxes);
+        if (!settingsFile.isEmpty()) options.settingsFile = settingsFile;
+        options.useConnectedDescriptor = [this](int descriptor) {
+            talker.UseConnectedDescriptor(descriptor);
+        };
+        options.startComputer = [this](int descriptor,
+                                       const app::ComputerOpponent::Settings& settings) {
+            computer = std::make_unique<app::ComputerOpponent>();
+            return computer->Start(descriptor, {settings.level, 0});
+        };
         options.inputBox = [this](const std::string&, const std::string& title,
                                   const std::string&) {
             if (title != "Invitation code") return typed;
@@ -51,6 +66,8 @@ struct PrivatePlayer {
         options.tableEdge = &edge;
         form = std::make_unique<app::Form1>(table, std::move(options));
         edge.SetTable(&table);
+        // However slowly the relay passes the greeting on, it is not taken for silence.
+        table.SetGreetingWaitMs(60000);
         table.SetEvents(&form->game());
         talker.SetEvents(&table);
         talker.SetListenAddress(QHostAddress::LocalHost);
@@ -129,8 +146,10 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
     if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
         host.form->grab().save(dir + "/private-table.png");
     for (const std::string* wire : {&relay.toHost, &relay.toClient}) {
-        for (const char* clear : {"(s:", "M:D:", "M:N:", "C:", "huckleberry"})
-            EXPECT_EQ(wire->find(clear), std::string::npos) << clear;
+        // Patterns long enough that sealed bytes do not make them by chance: a deal's first
+        // cards, a draw or a discard body, and the chat line.
+        for (const char* clear : {R"(\(s:[0-9]{1,2},[0-9]{1,2},)", R"(\(M:[DN]:)", "huckleberry"})
+            EXPECT_FALSE(std::regex_search(*wire, std::regex(clear))) << clear;
     }
     // The only boxes were the discards' confirmations.
     for (const PrivatePlayer* p : {&host, &client})
@@ -166,6 +185,41 @@ TEST(PrivateWindows, AClientWithoutTheCodeIsAskedForIt) {
         EXPECT_EQ(client.askedForCode, 1);
     }
 }
+
+// Options > "Invited Players Only" is remembered, and a host that has it on asks the code of
+// every player, also on its own network.
+TEST(PrivateWindows, InvitedPlayersOnlyIsRememberedAndAppliedWhenHosting) {
+    const QString settings = FreshSettingsFile();
+    {
+        PrivatePlayer first(settings);
+        QAction* option = first.form->findChild<QAction*>("mnuInvitedOnly");
+        ASSERT_NE(option, nullptr);
+        EXPECT_FALSE(option->isChecked());
+        option->trigger();
+    }
+    PrivatePlayer again(settings);
+    EXPECT_TRUE(again.form->findChild<QAction*>("mnuInvitedOnly")->isChecked());
+    again.form->game().SetPort(0);
+    again.form->findChild<QAction*>("mnuServer")->trigger();
+    EXPECT_TRUE(again.table.Policy().invitedOnly);
+    EXPECT_FALSE(again.table.Policy().code.empty());
+}
+
+#ifdef PARLINO_BOT_PATH
+// The computer opponent takes its seat over the socket pair with no code, and the two still
+// seal their messages.
+TEST(PrivateWindows, TheComputerOpponentSitsAtASealedTableWithoutACode) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    PrivatePlayer host;
+    host.edge.outside = false;
+    host.form->findChild<QAction*>("mnuInvitedOnly")->setChecked(true);
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 10000));
+    EXPECT_EQ(host.table.Mark(), TableMark::Unverified);
+    EXPECT_FALSE(host.table.Policy().invitedOnly) << "the computer's own game needs no code";
+    EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+}
+#endif
 
 }  // namespace
 }  // namespace parlino::testing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows beside the design: the game log's words for every move kind on both
 // sides, the round and game summaries, the marks on the table, the host's addresses, the
 // feedback while connecting, the chat's Enter key, the rules, and what it remembers.

@@ -339,7 +339,7 @@ TEST(TwoWindows, TheGameLogShowsItsNewestLineAfterEveryRound) {
     ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
     const app::GameLogView& log = form.LogPanel().Log();
     int rounds = 0;
-    for (int step = 0; step < 40000 && rounds < 10; ++step) {
+    for (int step = 0; step < 250000 && rounds < 10; ++step) {  // a hang guard only
         const TableState& st = host.State();
         if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
             QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fuzz input fed to the private table: the first byte picks where the input arrives (a
 // host waiting for a greeting, a client waiting for the welcome, either side's record reader
 // once sealed, or either side's game through a sealed table, the input sealed with the

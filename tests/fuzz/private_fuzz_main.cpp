@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libFuzzer entry point of the private table.
 #include <cstddef>
 #include <cstdint>

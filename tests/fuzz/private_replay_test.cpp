@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private table's fuzz seeds and every input that ever failed, replayed in the normal
 // build.
 #include <gtest/gtest.h>

@@ -63,6 +63,18 @@ TEST_F(Connection, AServerWithoutItsClientCanStopListening) {
     EXPECT_EQ(screen.status.Caption, "Not Connected");
 }
 
+// A fresh game whose player typed `typed` into the address box, which offered 10.0.0.7.
+struct Typed {
+    FakeScreen screen;
+    FakeLink link;
+    Game game{screen, link};
+    explicit Typed(const std::string& typed) {
+        game.SetHostDefault("10.0.0.7");
+        screen.inputs.push_back(typed);
+        game.mnuClient_Click();
+    }
+};
+
 // What the player types reaches the socket as a host and a port; the address box offers the
 // host given to it (the window remembers the last one).
 TEST_F(Connection, TypedAddressesReachTheSocketAsHostAndPort) {
@@ -84,12 +96,10 @@ TEST_F(Connection, TypedAddressesReachTheSocketAsHostAndPort) {
         {"host:70000", "Connect|host:70000|8895"},
     };
     for (const Case& c : cases) {
-        FakeScreen s;
-        FakeLink l;
-        Game g{s, l};
-        g.SetHostDefault("10.0.0.7");
-        s.inputs.push_back(c.typed);
-        g.mnuClient_Click();
+        Typed t(c.typed);
+        const FakeScreen& s = t.screen;
+        const FakeLink& l = t.link;
+        const Game& g = t.game;
         EXPECT_EQ(s.calls.front(), "InputBox|Enter Host IP Address : |Host IP Address|10.0.0.7");
         ASSERT_FALSE(l.calls.empty()) << c.typed;
         EXPECT_EQ(l.calls.front(), c.call) << c.typed;
@@ -123,12 +133,10 @@ TEST_F(Connection, AddressesThatCannotBeAHostNameAreRefusedInWords) {
         {"a name in another script is tried", "\u4f8b\u3048.example", ""},
     };
     for (const Case& c : cases) {
-        FakeScreen s;
-        FakeLink l;
-        Game g{s, l};
-        g.SetHostDefault("10.0.0.7");
-        s.inputs.push_back(c.typed);
-        g.mnuClient_Click();
+        Typed t(c.typed);
+        const FakeScreen& s = t.screen;
+        const FakeLink& l = t.link;
+        const Game& g = t.game;
         if (c.box.empty()) {
             EXPECT_TRUE(s.boxes.empty()) << c.name;
             ASSERT_FALSE(l.calls.empty()) << c.name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the game answers what the peer sends that the rules refuse: before the client has made
 // a move the connection is no game yet, so nothing of it opens a box or ends the host; in a
 // game the first refusal has the error box, later ones are counted in the log, and a peer that
@@ -98,11 +99,18 @@ TEST(NotYetAGame, TheFirstAppliedMoveMakesItAGame) {
 
 // In a game: one box for the first refused body, the next ones only in the log with their
 // count, and at the twentieth the connection ends with a plain word; nothing after it is read.
-TEST(RefusedBodies, OneBoxThenCountedThenTheConnectionEnds) {
+// Two cores in the middle of a round, the client to move.
+class RefusedBodies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pair.Connect();
+        ASSERT_EQ(pair.Pump(), "");
+        Apply(pair, kClientToMove);
+    }
     EnginePair pair;
-    pair.Connect();
-    ASSERT_EQ(pair.Pump(), "");
-    Apply(pair, kClientToMove);
+};
+
+TEST_F(RefusedBodies, OneBoxThenCountedThenTheConnectionEnds) {
     FakeScreen& screen = pair.server.screen;
     pair.server.game.tcpTalker_DataArrival(1, Frames("(M:D:99)", kMaxRefusedBodies - 1));
     EXPECT_EQ(screen.Count("MsgBox|An error has occurred in Data_Process:"), 1);
@@ -127,11 +135,7 @@ TEST(RefusedBodies, OneBoxThenCountedThenTheConnectionEnds) {
 }
 
 // The client counts what the server sends the same way.
-TEST(RefusedBodies, TheClientCountsTheServersToo) {
-    EnginePair pair;
-    pair.Connect();
-    ASSERT_EQ(pair.Pump(), "");
-    Apply(pair, kClientToMove);
+TEST_F(RefusedBodies, TheClientCountsTheServersToo) {
     pair.client.game.tcpTalker_DataArrival(0, Frames("(M:N:)", kMaxRefusedBodies));
     EXPECT_EQ(pair.client.screen.errors.size(), 1u);
     EXPECT_EQ(pair.client.screen.cutOff, kMaxRefusedBodies);

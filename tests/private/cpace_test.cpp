@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPace over ristretto255 against the CFRG draft's test vectors, and its abort conditions.
 #include "private/cpace.h"
 

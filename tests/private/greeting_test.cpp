@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The greeting's bodies: what one side writes the other reads back, and what is not one of
 // them is no greeting. The documented receiver must drop every one of them.
 #include "private/greeting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invitation code's one written form, and the invitation strings "Connect to a server"
 // takes besides the plain address.
 #include "private/invitation.h"

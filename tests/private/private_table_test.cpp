@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two cores on private tables joined in memory: who must show the code, what a wrong code
 // does, the documented peer on either side, the slowing of guesses, and a man in the middle
 // who reads, changes, replays, reorders and cuts the bytes.
@@ -38,6 +39,10 @@ struct WhoShows {
     TableMark mark;
     bool clientAsked;
 };
+
+void PrintTo(const WhoShows& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WhoShowsTheCode : public ::testing::TestWithParam<WhoShows> {};
 
@@ -134,6 +139,46 @@ TEST(PrivateTable, ACandidateThatStallsGivesWayAndOneThatLeavesAfterTheSharesFai
     EXPECT_FALSE(Dealt(pair.host));
 }
 
+// A connection that comes while the seated player has not played waits; when the socket ends
+// that player for it, it becomes a candidate like any other and shows the code before any
+// deal. Once the seated player has played, newcomers are turned away.
+TEST(PrivateTable, AWaitingConnectionIsSettledBeforeTheGameTakesIt) {
+    TablePair pair;
+    pair.hostFront.hostNetworks = false;
+    pair.Connect(kCode);
+    pair.Pump();
+    ASSERT_TRUE(Dealt(pair.client));
+    const int accepted = pair.hostPipe.accepted;
+    pair.hostTable.tcpTalker_ConnectionRequest(0, 77);
+    EXPECT_EQ(pair.hostPipe.accepted, accepted) << "it waits, neither taken nor turned away";
+    EXPECT_EQ(pair.hostPipe.refused, 0);
+    // The seated client never plays: the socket ends it, as it does for one that waits.
+    pair.hostPipe.outbox.clear();
+    pair.hostPipe.states[1] = kStateClosed;
+    pair.hostTable.tcpTalker_Close(1);
+    EXPECT_EQ(pair.hostPipe.accepted, accepted + 1) << "the waiting one is heard";
+    EXPECT_EQ(pair.host.State().Role, kNotConnected) << "but not dealt before it greets";
+    EXPECT_EQ(pair.hostFront.timerMs, PrivateTable::kGreetingWaitMs);
+    pair.HostTimerFires();  // it stays silent, from outside: turned away
+    EXPECT_TRUE(pair.hostPipe.outbox.empty());
+    EXPECT_TRUE(pair.host.Listening());
+}
+
+TEST(PrivateTable, OnceTheSeatedPlayerHasPlayedNewcomersAreTurnedAway) {
+    TablePair pair;
+    pair.Connect(kCode);
+    pair.Pump();
+    ASSERT_TRUE(Dealt(pair.client));
+    pair.hostTable.tcpTalker_ConnectionRequest(0, 77);
+    ASSERT_NE(pair.client.State().MyTurn, 0);
+    pair.client.imgStack_Click();
+    pair.Pump();
+    EXPECT_EQ(pair.hostPipe.refused, 1) << "the one that waited";
+    pair.hostTable.tcpTalker_ConnectionRequest(0, 78);
+    EXPECT_EQ(pair.hostPipe.refused, 2);
+    EXPECT_EQ(pair.hostTable.Mark(), TableMark::Verified);
+}
+
 TEST(PrivateTable, TheSealedGameCarriesNoBodyInClear) {
     TablePair pair;
     pair.hostFront.hostNetworks = false;
@@ -163,6 +208,10 @@ struct Documented {
     bool invitedOnly;
     bool dealt;
 };
+
+void PrintTo(const Documented& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DocumentedClient : public ::testing::TestWithParam<Documented> {};
 
@@ -227,6 +276,10 @@ struct Tamper {
     std::string told;
     bool cutThenClose = false;
 };
+
+void PrintTo(const Tamper& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManInTheMiddle : public ::testing::TestWithParam<Tamper> {};
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sealed records: what one side seals the other opens, in order and cut anywhere; anything
 // changed, replayed, reordered or out of bounds stops the reader with nothing of it handed on.
 #include "private/record.h"

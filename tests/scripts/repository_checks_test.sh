@@ -29,6 +29,7 @@ new_repo() {
         printf 'set(x 1)\n' >src/game/rules.cmake
         printf '#!/bin/sh\necho hi\n' >scripts/run
         printf '#!/bin/sh\nexit 0\n' >tests/game/check.sh
+        printf '#!/usr/bin/env python3\n"""A router."""\n' >tests/game/router.py
         printf 'plain data\n' >scripts/notes
         printf '# Title\n' >README.md
         chmod 755 scripts/run tests/game/check.sh
@@ -42,7 +43,7 @@ repo=$work/spdx
 new_repo "$repo"
 "$repo/scripts/add-spdx" --check 2>"$work/missing" && fail "--check passed with lines missing"
 for f in src/game/cards.cpp src/game/cards.h CMakeLists.txt src/game/rules.cmake scripts/run \
-    tests/game/check.sh; do
+    tests/game/check.sh tests/game/router.py; do
     grep -q "^$f:" "$work/missing" || fail "--check did not name $f"
 done
 grep -q -e README.md -e scripts/notes "$work/missing" && fail "--check named a file without comments"
@@ -57,6 +58,7 @@ cases=(
     "scripts/run 2 # SPDX-License-Identifier: GPL-3.0-or-later"
     "scripts/run 3 echo hi"
     "tests/game/check.sh 2 # SPDX-License-Identifier: GPL-3.0-or-later"
+    "tests/game/router.py 2 # SPDX-License-Identifier: GPL-3.0-or-later"
     "scripts/notes 1 plain data"
     "README.md 1 # Title"
 )

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two games on private tables over real loopback TCP, through a relay that keeps every byte
 // that passes: the right code, a wrong one, no code, and a documented client that never
 // greets.
@@ -65,6 +66,8 @@ struct PrivateLoopback : ::testing::Test {
 
     void SetUp() override {
         host.table.SetPolicy({kCode, false});
+        // However slowly the relay passes the greeting on, it is not taken for silence.
+        host.table.SetGreetingWaitMs(60000);
         host.game.SetPort(0);
         host.game.mnuServer_Click();
         ASSERT_NE(host.talker.ListeningPort(), 0);
@@ -151,6 +154,7 @@ TEST_F(PrivateLoopback, NoCodeOnTheHostsOwnNetworkIsSealedButNotVerified) {
 // A documented client connects and never greets: dealt in clear after the host's wait on
 // its own network, turned away under "Invited Players Only".
 TEST_F(PrivateLoopback, ADocumentedClientIsDealtOnTheLanAndRefusedWhenInvitedOnly) {
+    host.table.SetGreetingWaitMs(PrivateTable::kGreetingWaitMs);
     for (const bool invitedOnly : {false, true}) {
         SCOPED_TRACE(invitedOnly);
         host.table.SetPolicy({kCode, invitedOnly});
@@ -187,7 +191,7 @@ TEST(HostNetworks, TellsTheHostsOwnNetworksFromTheInternet) {
         {"127.0.0.1", true},        {"127.8.9.10", true},   {"::1", true},
         {"::ffff:127.0.0.1", true}, {"169.254.3.4", true},  {"fe80::1", true},
         {"8.8.8.8", false},         {"203.0.113.9", false}, {"2001:db8::5", false},
-        {"::ffff:8.8.8.8", false},  {"100.64.0.1", false}};
+        {"::ffff:8.8.8.8", false},  {"100.64.0.1", false},  {"0.0.0.0", true}};
     for (const auto& [address, own] : cases)
         EXPECT_EQ(OnHostNetworks(QHostAddress(address)), own) << address;
     // A private range counts only where this machine is on it: its own private addresses

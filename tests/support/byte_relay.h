@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A relay on 127.0.0.1 between a client and a host: it forwards one connection at a time and
 // keeps every byte that passes either way, as a listener on the path would see them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two private tables joined in memory, each over a link that stands for its socket, with a
 // relay between them that a test may turn into a man in the middle, and a game on each.
 #pragma once
