@@ -44,17 +44,21 @@ bool Form1::PlayAgainAfterPeerGone() {
     if (answer != kAnswerYes) return false;
     sheet_->Abandon();
     // Once the game has forgotten the old connection, a fresh opponent is started.
-    QTimer::singleShot(0, this, [this] {
-        computer_.reset();
-        computerHosted_ = false;
-        Command([&] { game_.StopListening(); });
-        marks_->Clear();
-        deals_ = DealNotice{};
-        PlaceMarks();
-        Log("A new game against the computer.", {});
-        mnuComputer_Click();
-    });
+    QTimer::singleShot(0, this, [this] { StartFreshComputer(); });
     return true;
+}
+
+// The game has forgotten its client: the old opponent goes, and a fresh one takes its seat
+// over a socket pair of its own, as the first did.
+void Form1::StartFreshComputer() {
+    computer_.reset();
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
+    marks_->Clear();
+    deals_ = DealNotice{};
+    PlaceMarks();
+    Log("A new game against the computer.", {});
+    mnuComputer_Click();
 }
 
 void Form1::NewComputerGame(bool resign) {
@@ -73,15 +77,7 @@ void Form1::NewComputerGame(bool resign) {
     }
     // The old opponent's connection goes first, so its end is no opponent leaving the game.
     Command([&] { game_.NewGameWithNextClient(); });
-    computer_.reset();
-    // The next opponent comes over a socket pair of its own, as the first did.
-    computerHosted_ = false;
-    Command([&] { game_.StopListening(); });
-    marks_->Clear();
-    deals_ = DealNotice{};
-    PlaceMarks();
-    Log("A new game against the computer.", {});
-    mnuComputer_Click();
+    StartFreshComputer();
 }
 
 }  // namespace parlino::app

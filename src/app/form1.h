@@ -197,6 +197,7 @@ private:
     // (computer_games.cpp).
     void BuildComputerGames();
     void NewComputerGame(bool resign);
+    void StartFreshComputer();
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
