@@ -14,10 +14,10 @@
 #include "bot/moves.h"
 #include "bot/strategy.h"
 #include "game/cards.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "private/invitation.h"
 #include "private/private_table.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 #include "support/byte_relay.h"
 #include "window_fixture.h"
 

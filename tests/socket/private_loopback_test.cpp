@@ -11,10 +11,10 @@
 
 #include "game/cards.h"
 #include "game/game.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "private/private_table.h"
 #include "private/table_texts.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 #include "support/byte_relay.h"
 #include "support/fake_screen.h"
 #include "support/qt_loop.h"
