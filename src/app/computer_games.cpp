@@ -4,6 +4,7 @@
 // in play as lost first.
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/form1.h"
 
@@ -34,6 +35,32 @@ void Form1::BuildComputerGames() {
     mnuOptions->insertAction(options.value(speed + 1), note);
 }
 
+// The computer opponent left (it ended or failed): the player may play a new game at once
+// instead of the window closing.
+bool Form1::PlayAgainAfterPeerGone() {
+    if (computerLevel_.isEmpty() || unloading_) return false;
+    const int answer =
+        MsgBox("Play again against the computer?", Buttons::YesNo, "Parlino", Icon::None);
+    if (answer != kAnswerYes) return false;
+    sheet_->Abandon();
+    // Once the game has forgotten the old connection, a fresh opponent is started.
+    QTimer::singleShot(0, this, [this] { StartFreshComputer(); });
+    return true;
+}
+
+// The game has forgotten its client: the old opponent goes, and a fresh one takes its seat
+// over a socket pair of its own, as the first did.
+void Form1::StartFreshComputer() {
+    computer_.reset();
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
+    marks_->Clear();
+    deals_ = DealNotice{};
+    PlaceMarks();
+    Log("A new game against the computer.", {});
+    mnuComputer_Click();
+}
+
 void Form1::NewComputerGame(bool resign) {
     if (computerLevel_.isEmpty() || game_.State().Role != kServer) return;
     const TableState& st = game_.State();
@@ -50,15 +77,7 @@ void Form1::NewComputerGame(bool resign) {
     }
     // The old opponent's connection goes first, so its end is no opponent leaving the game.
     Command([&] { game_.NewGameWithNextClient(); });
-    computer_.reset();
-    // The next opponent comes over a socket pair of its own, as the first did.
-    computerHosted_ = false;
-    Command([&] { game_.StopListening(); });
-    marks_->Clear();
-    deals_ = DealNotice{};
-    PlaceMarks();
-    Log("A new game against the computer.", {});
-    mnuComputer_Click();
+    StartFreshComputer();
 }
 
 }  // namespace parlino::app

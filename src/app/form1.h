@@ -144,6 +144,7 @@ public:
     void OnGameOver(const GameResult& result) override;
     void OnErrorReported(const ErrorReport& report) override;
     void OnPeerGone() override;
+    bool PlayAgainAfterPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
     void OnPeerCutOff(int refused) override;
@@ -196,6 +197,7 @@ private:
     // (computer_games.cpp).
     void BuildComputerGames();
     void NewComputerGame(bool resign);
+    void StartFreshComputer();
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -44,8 +45,14 @@ void Form1::BuildExtras() {
     lastTable_->setWordWrap(true);
     lastTable_->setTextFormat(Qt::PlainText);
     lastTable_->setContentsMargins(4, 2, 4, 2);
+    // A few lines at most, the rest a scroll away: the sheet keeps its room in a strip.
+    auto* lastTableView = new QScrollArea(sheetPage);
+    lastTableView->setWidget(lastTable_);
+    lastTableView->setWidgetResizable(true);
+    lastTableView->setFrameShape(QFrame::NoFrame);
+    lastTableView->setMaximumHeight(lastTable_->fontMetrics().lineSpacing() * 3 + 8);
     sheetLayout->addWidget(sheet_, 1);
-    sheetLayout->addWidget(lastTable_);
+    sheetLayout->addWidget(lastTableView);
     dockSheet_->setWidget(sheetPage);
     addDockWidget(Qt::RightDockWidgetArea, dockSheet_);
     tabifyDockWidget(dockLog_, dockSheet_);

@@ -8,7 +8,7 @@ namespace parlino::app {
 namespace {
 
 // Each round takes two lines, one for each side: the sheet stays narrow enough for the dock.
-const QStringList kColumns = {"Round", "", "Melded", "Held", "Result", "Total"};
+const QStringList kColumns = {"#", "", "Melded", "Held", "Result", "Total"};
 
 QString Signed(int n) {
     return n > 0 ? "+" + QString::number(n) : QString::number(n);
@@ -30,6 +30,9 @@ ScoreSheet::ScoreSheet(QWidget* parent) : QTableWidget(parent) {
     setColumnCount(static_cast<int>(kColumns.size()));
     setHorizontalHeaderLabels(kColumns);
     verticalHeader()->hide();
+    // A figure is never cut to "+...": the columns are as narrow as the figures allow.
+    setTextElideMode(Qt::ElideNone);
+    horizontalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -88,6 +88,9 @@ public:
     // A client closed before sending a byte; the host listens again.
     virtual void OnSilentPeerLeft() {}
     virtual void OnPeerGone() {}
+    // After the box that says the opponent left: true when the front end starts a new game
+    // itself instead of the program ending.
+    virtual bool PlayAgainAfterPeerGone() { return false; }
     // The client has started connecting to host:port; the deal or "Unable to Connect." ends it.
     virtual void OnConnecting(const std::string& /*host*/, int /*port*/) {}
 };

@@ -134,6 +134,10 @@ void Game::tcpTalker_Close(int index) {
         }
         screen_.OnPeerGone();
         Message(text::kPeerGone);
+        if (st_.Role == kServer && screen_.PlayAgainAfterPeerGone()) {
+            ForgetClient();
+            return;
+        }
         Unload();
     });
 }

@@ -154,13 +154,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
     // Lays cards out as one column of the table, laid by side.
-    void Column(std::initializer_list<Integer> cards, Side side) {
-        const int col = melds.ColumnCount();
-        melds.Tags.resize(static_cast<std::size_t>((col + 1) * kMeldRows), 0);
-        int row = 0;
-        for (Integer c : cards) melds.Tag(col * kMeldRows + row++) = c;
-        melds.SetOwner(col, side);
-    }
+    void Column(std::initializer_list<Integer> cards, Side side) { AddColumn(melds, cards, side); }
     std::vector<const display::CardImage*> Marked() const { return form.Marks().Marked(); }
 };
 

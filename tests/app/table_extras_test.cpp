@@ -3,6 +3,7 @@
 // the last one, the statistics kept between runs, and a chat box that takes no more than the
 // peer shows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QLabel>
@@ -281,6 +282,28 @@ TEST_F(Extras, HostingReachableFromTheInternetNamesTheInternetAddress) {
     const QString before = form->LatestLine();
     form->SetPortMappingOutcome("Not reachable from the internet: no router answered", "");
     EXPECT_EQ(form->LatestLine(), before);
+}
+
+TEST_F(Extras, WhenTheComputerLeavesThePlayerMayPlayAgainAndAFriendsLeavingClosesAsBefore) {
+    // Against a friend the window closes as documented: no question.
+    EXPECT_FALSE(form->PlayAgainAfterPeerGone());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    int started = 0;
+    options.startComputer = [&](int descriptor, const app::ComputerOpponent::Settings&) {
+        ::close(descriptor);
+        ++started;
+        return true;
+    };
+    form = std::make_unique<app::Form1>(link, options);
+    form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_EQ(started, 1);
+    EXPECT_TRUE(form->PlayAgainAfterPeerGone());  // the stand-in answers Yes
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Play again against the computer?"});
+    // The game forgets its client (the core does so once told); a fresh opponent follows.
+    ASSERT_TRUE(WaitFor([&] { return started == 2; }));
+    EXPECT_TRUE(form->game().Listening());
+    EXPECT_EQ(boxes.ended, -1);
 }
 
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {

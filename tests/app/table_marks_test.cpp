@@ -29,13 +29,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_TRUE(SetClientSize(form, {1366, 700}));
     }
-    void Column(std::initializer_list<Integer> cards, Side side) {
-        const int col = melds.ColumnCount();
-        melds.Tags.resize(static_cast<std::size_t>((col + 1) * kMeldRows), 0);
-        int row = 0;
-        for (Integer c : cards) melds.Tag(col * kMeldRows + row++) = c;
-        melds.SetOwner(col, side);
-    }
+    void Column(std::initializer_list<Integer> cards, Side side) { AddColumn(melds, cards, side); }
     // The image's frame as it is painted now, in the frame's pixels.
     static QImage Shot(const display::CardImage& card) {
         QWidget* frame = card.parentWidget();

@@ -72,6 +72,15 @@ inline QSize DesignPixels() {
     return {static_cast<int>(app::kDesignWidth / 15), static_cast<int>(app::kDesignHeight / 15)};
 }
 
+// Lays cards out as one more column of the table, laid by side.
+inline void AddColumn(MeldTable& melds, std::initializer_list<Integer> cards, Side side) {
+    const int col = melds.ColumnCount();
+    melds.Tags.resize(static_cast<std::size_t>((col + 1) * kMeldRows), 0);
+    int row = 0;
+    for (Integer c : cards) melds.Tag(col * kMeldRows + row++) = c;
+    melds.SetOwner(col, side);
+}
+
 template <typename T = QWidget>
 T* Control(QWidget& form, const char* name) {
     T* w = form.findChild<T*>(name);

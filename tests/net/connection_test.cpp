@@ -245,6 +245,28 @@ TEST_F(Connection, PeerClosing) {
     EXPECT_TRUE(screen.chat.empty()) << "an ended program handles nothing more";
 }
 
+// A host whose opponent left after playing may, when its front end starts a new game itself,
+// stay: the documented box comes first, then the game forgets the client and waits again.
+TEST(PeerGone, AHostWhoseFrontEndPlaysAgainWaitsForTheNextClient) {
+    for (const bool playAgain : {false, true}) {
+        EnginePair pair;
+        pair.server.screen.playAgain = playAgain;
+        pair.Connect();
+        ASSERT_EQ(pair.Pump(), "");
+        pair.client.game.imgStack_Click();  // the client opens the round: a move was played
+        ASSERT_EQ(pair.Pump(), "");
+        pair.server.game.tcpTalker_Close(1);
+        EXPECT_EQ(pair.server.screen.boxes,
+                  std::vector<std::string>{"Your opponent just disappeared. Sorry."});
+        EXPECT_EQ(pair.server.screen.unloaded, !playAgain);
+        if (playAgain) {
+            EXPECT_EQ(pair.server.game.State().Role, kNotConnected);
+            EXPECT_TRUE(pair.server.game.Listening());
+            EXPECT_EQ(pair.server.game.State().LocalCount, 0);
+        }
+    }
+}
+
 TEST_F(Connection, QuitAsksOnlyWhileConnected) {
     game.mnuQuit_Click();
     EXPECT_TRUE(screen.boxes.empty());

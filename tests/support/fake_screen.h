@@ -39,6 +39,7 @@ public:
     int stackPicture = 0;
     std::string cardsLeft;
     bool unloaded = false;
+    bool playAgain = false;  // what the front end answers once the opponent has left
     bool endedNow = false;
     bool menusEnabled = true;
 
@@ -123,6 +124,7 @@ public:
     void OnGameOver(const GameResult& result) override { games.push_back(result); }
     void OnErrorReported(const ErrorReport& report) override { errors.push_back(report); }
     void OnPeerGone() override { ++peerGone; }
+    bool PlayAgainAfterPeerGone() override { return playAgain; }
     void OnPeerBodyRefused(const RefusedBody& refused) override {
         refusedBodies.push_back(refused);
     }
