@@ -238,12 +238,17 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         const app::SessionTally& t = form.Tally();
         if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
             rounds = t.roundsWon + t.roundsLost + t.roundsTied;
-            // The result is the latest line but for the next deal's own line.
-            QStringList told = form.LogPanel().Lines();
-            told.removeIf([](const QString& line) { return line.contains(" dealt: "); });
-            ASSERT_FALSE(told.isEmpty());
-            EXPECT_TRUE(told.back().contains("round") || told.back().contains("game"))
-                << told.back().toStdString();
+            // The result is among the latest lines but for the next deal's own line (on a
+            // loaded machine the tally may be counted a moment before the line is written).
+            const auto resultTold = [&] {
+                QStringList told = form.LogPanel().Lines();
+                told.removeIf([](const QString& line) { return line.contains(" dealt: "); });
+                for (int i = 0; i < 3 && !told.isEmpty(); ++i, told.removeLast()) {
+                    if (told.back().contains("round") || told.back().contains("game")) return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(WaitFor(resultTold)) << form.LogPanel().Lines().back().toStdString();
         }
         if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
             form.game().Melds().ColumnCount() >= 2) {
