@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Against the computer, a new game without quitting: File > New Game drops the game in play
 // and starts a fresh computer opponent at the level now chosen; File > Resign counts the game
 // in play as lost first.
@@ -50,11 +51,14 @@ void Form1::NewComputerGame(bool resign) {
     // The old opponent's connection goes first, so its end is no opponent leaving the game.
     Command([&] { game_.NewGameWithNextClient(); });
     computer_.reset();
+    // The next opponent comes over a socket pair of its own, as the first did.
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
     marks_->Clear();
     deals_ = DealNotice{};
     PlaceMarks();
     Log("A new game against the computer.", {});
-    StartComputer();
+    mnuComputer_Click();
 }
 
 }  // namespace parlino::app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines the log gains as a session goes: the opponent joining, and each deal with its
 // number in the game and who opens it. Fed with the table as it is shown; knows nothing of Qt.
 #pragma once

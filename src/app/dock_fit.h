@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the table at the width its controls need: the side panels beside it (tabbed on
 // the first) narrow as the window does, and below a width where even a narrow panel would
 // squeeze the table they move under it, coming back to the side when the window widens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window adds for the player beside the design: the score sheet, the statistics
 // kept between runs, and the log's lines for the opponent joining, each deal and the reason
 // of each refusal.
@@ -33,8 +34,19 @@ void Form1::BuildExtras() {
     dockSheet_->setObjectName("dockSheet");
     dockSheet_->setFeatures(dockLog_->features());
     dockSheet_->setAllowedAreas(dockLog_->allowedAreas());
-    sheet_ = new ScoreSheet(dockSheet_);
-    dockSheet_->setWidget(sheet_);
+    // The sheet, and under it how the last round ended, until the next one ends.
+    auto* sheetPage = new QWidget(dockSheet_);
+    auto* sheetLayout = new QVBoxLayout(sheetPage);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheet_ = new ScoreSheet(sheetPage);
+    lastTable_ = new QLabel(sheetPage);
+    lastTable_->setObjectName("lblLastTable");
+    lastTable_->setWordWrap(true);
+    lastTable_->setTextFormat(Qt::PlainText);
+    lastTable_->setContentsMargins(4, 2, 4, 2);
+    sheetLayout->addWidget(sheet_, 1);
+    sheetLayout->addWidget(lastTable_);
+    dockSheet_->setWidget(sheetPage);
     addDockWidget(Qt::RightDockWidgetArea, dockSheet_);
     tabifyDockWidget(dockLog_, dockSheet_);
     dockLog_->raise();
@@ -90,6 +102,7 @@ void Form1::LogRefusal(const std::string& boxText) {
 
 void Form1::NoteRound(const RoundSummary& round) {
     sheet_->AddRound(round);
+    lastTable_->setText(QString::fromStdString(FinalTableWords(game_.State(), game_.Melds())));
     Record record = LoadRecord(*settings_, Opponent());
     record.Add(round);
     SaveRecord(*settings_, Opponent(), record);

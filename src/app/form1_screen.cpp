@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/box_keys.h"
 #include "app/form1.h"
 #include "game/melds.h"
 
@@ -56,6 +58,7 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    BoxKeyQuietTime quiet(&box);
     const int answer = box.exec();
     if (buttons == Buttons::Ok) return kAnswerOk;
     return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
@@ -64,10 +67,16 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
 std::string Form1::InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) {
     if (options_.inputBox) return options_.inputBox(prompt, title, defaultText);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-    return ok ? text.toStdString() : std::string();
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(Q(defaultText));
+    // A pasted megabyte is cut before the box lays it out; what is left is still longer than
+    // any address, so the game refuses it in words.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
 }
 
 void Form1::Pause(int milliseconds) {
@@ -230,11 +239,25 @@ void Form1::OnPeerGone() {
 }
 
 void Form1::OnPeerBodyRefused(const RefusedBody& refused) {
-    Log(QString("Refused from your opponent (%1): %2").arg(Q(refused.reason), Q(refused.body)),
+    // After the first, which has its box, the refusals are only counted here.
+    const QString count =
+        refused.count > 1 ? QString(" (refused move %1 of this game)").arg(refused.count) : "";
+    Log(QString("Refused from your opponent (%1): %2%3")
+            .arg(Q(refused.reason), Q(refused.body), count),
+        GameLogPanel::Tone::Result);
+}
+
+void Form1::OnPeerCutOff(int refused) {
+    portForwarding_->Close();
+    Log(QString("Ended the connection after %1 refused moves from your opponent.").arg(refused),
         GameLogPanel::Tone::Result);
 }
 
 void Form1::OnSilentPeerLeft() {
+    if (computerHosted_) {
+        QTimer::singleShot(0, this, [this] { ComputerGone(); });
+        return;
+    }
     Log("A connection closed without a word; waiting for the next client.",
         GameLogPanel::Tone::Plain);
 }

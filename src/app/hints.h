@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help for the newcomer: the cards of the hand that can go on the table now, as a new meld or
 // a lay-off, and one good move (the one the computer's Casual level would make) as a hint in
 // words. Knows nothing of Qt.

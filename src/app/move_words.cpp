@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/cards.h"
+#include "game/melds.h"
 
 namespace parlino::app {
 
@@ -137,6 +138,26 @@ std::string RoundWords(const RoundSummary& r) {
 std::string GameWords(const GameResult& g) {
     return std::string(g.won ? "You won the game" : "Your opponent won the game") + ", " +
            std::to_string(g.localTotal) + " to " + std::to_string(g.remoteTotal) + ".";
+}
+
+std::string FinalTableWords(const TableState& st, const MeldTable& melds) {
+    const auto hand = [](const CardArray& cards, Integer count) {
+        std::vector<Integer> held;
+        for (int i = 0; i < count; ++i) held.push_back(cards[i]);
+        return held.empty() ? std::string("nothing") : CardList(held);
+    };
+    std::vector<std::string> columns;
+    for (int c = 0; c < melds.ColumnCount(); ++c) {
+        const MeldCards cards = ColumnCards(melds, c);
+        if (cards.empty()) continue;
+        columns.push_back(CardList(cards) +
+                          (melds.Owner(c) == Side::Local ? " (yours)" : " (your opponent's)"));
+    }
+    std::string table;
+    for (std::size_t i = 0; i < columns.size(); ++i) table += (i ? "; " : "") + columns[i];
+    return "The table at the round's end: " + (table.empty() ? std::string("no meld") : table) +
+           ". Your hand: " + hand(st.LocalHand, st.LocalCount) +
+           ". Your opponent's hand: " + hand(st.RemoteHand, st.RemoteCount) + ".";
 }
 
 void SessionTally::Add(const RoundSummary& r) {

@@ -23,6 +23,8 @@ std::string MeldWords(const std::vector<Integer>& column, Side owner);
 std::string MoveWords(const MoveEvent& move, const std::vector<Integer>& column, Side owner);
 
 std::string RoundWords(const RoundSummary& round);
+// How a round ended: the melds on the table with who laid them, and both hands.
+std::string FinalTableWords(const TableState& st, const MeldTable& melds);
 std::string GameWords(const GameResult& game);
 
 // The session so far: rounds and games, won, lost and tied.

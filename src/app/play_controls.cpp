@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's other ways to play beside the designed clicks: keys for every move, a double
 // click to discard, the Show Meldable Cards marks and the Hint.
 #include <QAction>

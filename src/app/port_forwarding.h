@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of opening the game port on the router: the Options item that switches it
 // on and off (remembered between runs) and the mapping worker, whose outcomes come back queued
 // to the UI thread as a line for beside the host's addresses.

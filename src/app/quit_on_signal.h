@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP (logout, shutdown, kill, Ctrl+C in a terminal) end the window the
 // way File > Quit does, without asking: the port mapping is removed and the peer sees the
 // connection close. The signal only writes a byte to a socket pair; the event loop does the

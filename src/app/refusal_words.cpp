@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/refusal_words.h"
 
 #include "game/texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a move was refused, in plain words for the game log: the refusal's box keeps its own
 // short text, and the log says which rule stood in the way. Knows nothing of Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score sheet: every round of the current game and of the last one, a line for each side
 // with its points melded, held, the round's result and the running total.
 #pragma once

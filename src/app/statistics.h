@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player has won and lost over every run: per computer level and against friends,
 // the games and rounds won, lost and tied, the best round and the streaks of games.
 #pragma once

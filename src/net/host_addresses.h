@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The addresses a host can be reached at: every non-loopback IPv4 and IPv6 address of the
 // machine's running interfaces, written the way a friend types them into "Connect to a
 // server".

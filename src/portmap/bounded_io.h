@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sockets that never wait past a deadline: every exchange with a router is bounded in time, so a
 // router that answers slowly or not at all cannot hold the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One router that answered, as the mapping code needs it: UPnP and NAT-PMP behind one face,
 // so the rules about reusing and refusing mappings are written once and tested with a fake.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The little HTTP/1.1 a UPnP device needs: one request, one answer, the connection closed.
 // The answer is bounded in size (its body at most a cap, chunked or not) and in time (one
 // deadline for connecting, sending and reading); redirects are not followed.

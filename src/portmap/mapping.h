@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules for one port on one router: open it (reusing what this machine holds already,
 // never taking a port that points to another machine), keep it open, and close it again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NAT-PMP's messages (RFC 6886): the requests this machine sends and the checks on what comes
 // back, apart from the socket, so every rule about a reply is tested on bytes.
 #pragma once

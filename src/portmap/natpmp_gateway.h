@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A router that speaks NAT-PMP, over a UDP socket connected to the default gateway (the only
 // host whose answers NAT-PMP allows). Each request is resent on the protocol's schedule until
 // a matching reply comes or its deadline passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What asking the router to open the game port came to, as a value and as words a player reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portmap/port_mapper.h"
 
 #include <algorithm>
@@ -67,6 +68,24 @@ std::optional<int> OpenPinhole(Gateway& gateway, int port, const Settings& s, Ou
     return id;
 }
 
+// Finds the router again and opens the port on it; Mapped with the new mapping held, or Lost
+// with the old one kept for the next try.
+Outcome Reopen(std::unique_ptr<Gateway>& gateway, Held& held, const Settings& s,
+               const Discovery& discovery, int port) {
+    Outcome lost;
+    lost.status = Status::Lost;
+    lost.externalPort = port;
+    std::unique_ptr<Gateway> fresh = discovery(s);
+    if (!fresh) return lost;
+    gateway = std::move(fresh);
+    gateway->Limit(After(milliseconds(s.exchangeMs)));
+    Held reopened;
+    const Outcome o = Open(*gateway, port, s.leaseSeconds, reopened);
+    if (o.status != Status::Mapped) return lost;
+    held = reopened;
+    return o;
+}
+
 void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
          const Discovery& discovery, int port) {
     std::unique_ptr<Gateway> gateway = discovery(s);
@@ -96,8 +115,16 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
                                       ? period
                                       : std::min(period, milliseconds(s.retryMs[failures - 1]));
         if (shared->Sleep(wait)) break;
-        gateway->Limit(After(milliseconds(s.exchangeMs)));
-        Outcome renewed = Renew(*gateway, held);
+        Outcome renewed;
+        if (reachable) {
+            gateway->Limit(After(milliseconds(s.exchangeMs)));
+            renewed = Renew(*gateway, held);
+        } else {
+            // Trying again: a router that restarted may answer at other URLs, or by the other
+            // protocol, so it is looked for afresh and the port opened anew.
+            renewed = Reopen(gateway, held, s, discovery, port);
+            if (renewed.status == Status::Mapped) pinhole.reset();
+        }
         if (pinhole && !gateway->RenewPinhole(*pinhole, s.leaseSeconds)) pinhole.reset();
         if (!pinhole && !pinholeAddress.empty() && renewed.status == Status::Mapped)
             pinhole = OpenPinhole(*gateway, port, s, renewed);

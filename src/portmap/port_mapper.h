@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the game port on the router off the caller's thread: finds the router (UPnP first,
 // then NAT-PMP, only ever the default gateway), maps the port with a lease, checks and renews
 // it (trying again, backing off, when the router does not answer), and removes it when told to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few pieces of XML the UPnP gateway needs: the services of a device description, one
 // element's text of a SOAP answer, and a SOAP request built from numbers and addresses.
 // Nothing here is a general XML parser; what does not look as expected is not used.

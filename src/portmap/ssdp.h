@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UPnP search (SSDP): asks the LAN for an Internet Gateway Device and hands out the
 // description URLs that the default gateway itself answers with. Answers from any other host
 // are dropped; each URL comes once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whom the port mapping believes: only the default gateway. Its answers come from that address
 // or are dropped, and the URLs a UPnP device hands out are followed only back to it, never to
 // this machine itself (its loopback, its own addresses, the game's port).

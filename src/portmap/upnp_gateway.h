@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A UPnP Internet Gateway Device: found by the SSDP search, its description fetched and its
 // WAN connection service spoken to in SOAP, all over the bounded HTTP client and only at the
 // default gateway's address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side panel gives way to the table: at every common screen size each documented text
 // of the table is shown whole, with the panel beside the table where there is room for it
 // and under it where there is not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other ways to play: keys for every move (and none while the chat box has the focus), a
 // double click to discard, the marks of Show Meldable Cards and the Hint.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window hosting with a router in front of it: the Options item (remembered between runs),
 // the line that says where the host is reachable, and the mapping removed when the peer goes.
 // The router is scripted; the real one is in tests/portmap/home_router_test.sh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows beside the design: the game log's words for every move kind on both
 // sides, the round and game summaries, the marks on the table, the host's addresses, the
 // feedback while connecting, the chat's Enter key, the rules, and what it remembers.
@@ -10,8 +11,10 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QHostAddress>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/computer_opponent.h"
@@ -289,6 +292,42 @@ TEST_F(SideViews, ConnectingIsToldFromTheAddressToTheConnectionOrTheFailure) {
     EXPECT_EQ(other.texts.back(), "Unable to Connect.");
     EXPECT_EQ(second.LatestLine(), "Could not connect to [2001:db8::5]:9000.");
     EXPECT_TRUE(second.findChild<QAction*>("mnuClient")->isEnabled());
+}
+
+// The real address box takes no more than a few hundred characters of a pasted megabyte, and
+// an address refused as no host name is not offered again in the next run.
+TEST_F(SideViews, AnOverlongPasteIsCutInTheBoxRefusedAndNotRemembered) {
+    app::Form1Options options = TestOptions(boxes);
+    options.inputBox = {};
+    int maxLength = 0;
+    {
+        FakeLink l;
+        app::Form1 first(l, options);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            maxLength = edit->maxLength();
+            edit->selectAll();
+            edit->insert(QString(1 << 20, 'x'));
+            box->accept();
+        });
+        first.findChild<QAction*>("mnuClient")->trigger();
+        EXPECT_TRUE(l.calls.empty());
+    }
+    EXPECT_EQ(maxLength, 300);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("That address is longer than any host name", 0), 0u);
+    std::vector<std::string> defaults;
+    options.inputBox = [&](const std::string&, const std::string&, const std::string& d) {
+        defaults.push_back(d);
+        return std::string();
+    };
+    FakeLink l;
+    app::Form1 next(l, options);
+    next.findChild<QAction*>("mnuClient")->trigger();
+    EXPECT_EQ(defaults, std::vector<std::string>{"127.0.0.1"});
 }
 
 TEST_F(SideViews, WhatThePlayerChoseIsOfferedAgainInTheNextRun) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window adds for the player: the deal's log lines, the score sheet of this game and
 // the last one, the statistics kept between runs, and a chat box that takes no more than the
 // peer shows.
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -98,6 +100,30 @@ TEST_F(Extras, TheScoreSheetKeepsThisGameAndTheLastOne) {
         {"", "Opponent", "0", "-15", "-15", "45"},
     };
     EXPECT_EQ(form->Sheet().Rows(), expected);
+}
+
+TEST_F(Extras, TheLastRoundsTableAndBothHandsStayInViewUntilTheNextRoundEnds) {
+    TableState& st = form->game().MutableState();
+    MeldTable& melds = form->game().MutableMelds();
+    // A club run of ours and a set of Sevens of the opponent's; two cards left with us.
+    melds.Tags.assign(2 * kMeldRows, 0);
+    melds.Tag(0) = 31;
+    melds.Tag(1) = 32;
+    melds.Tag(2) = 30;
+    melds.SetOwner(0, Side::Local);
+    melds.Tag(kMeldRows) = 7;
+    melds.Tag(kMeldRows + 1) = 20;
+    melds.Tag(kMeldRows + 2) = 33;
+    melds.SetOwner(1, Side::Remote);
+    st.LocalCount = 2;
+    st.LocalHand[0] = 41;
+    st.LocalHand[1] = 39;
+    st.RemoteCount = 0;
+    form->OnRoundSettled({{15, 15, 0, 0}, {15, 0, 15, 15}});
+    EXPECT_EQ(Control<QLabel>(*form, "lblLastTable")->text(),
+              "The table at the round's end: Four, Five and Six of Clubs (yours); Seven of "
+              "Spades, Seven of Diamonds and Seven of Clubs (your opponent's). Your hand: Two of "
+              "Hearts and King of Clubs. Your opponent's hand: nothing.");
 }
 
 TEST_F(Extras, StatisticsAreKeptBetweenRunsPerOpponentAndShownInHelp) {
@@ -209,6 +235,51 @@ TEST_F(Extras, ThePauseAfterAMoveShowsThatTheTableIsBusy) {
     form->Pause(200);
     EXPECT_EQ(during, Qt::BusyCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Extras, ConnectingCanBeCancelledAndEndsInBoundedTime) {
+    link.stateAfterConnect = kStateConnecting;  // a host that never answers
+    form->show();
+    auto* cancel = Control<QPushButton>(*form, "cmdCancelConnect");
+    QAction* cancelItem = form->findChild<QAction*>("mnuCancelConnect");
+    ASSERT_NE(cancelItem, nullptr);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(cancelItem->isEnabled());
+    form->findChild<QAction*>("mnuClient")->trigger();
+    ASSERT_EQ(form->game().State().Role, kClient);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(cancelItem->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("mnuClient")->isEnabled());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(form->game().State().Role, kNotConnected);
+    EXPECT_EQ(link.calls.back(), "Close|0");
+    EXPECT_EQ(form->LatestLine(), "Stopped connecting to 127.0.0.1.");
+    EXPECT_TRUE(form->findChild<QAction*>("mnuClient")->isEnabled());
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // Left alone, the attempt ends after the time limit with the usual box.
+    options.connectTimeoutMs = 50;
+    form = std::make_unique<app::Form1>(link, options);
+    form->findChild<QAction*>("mnuClient")->trigger();
+    ASSERT_EQ(form->game().State().Role, kClient);
+    ASSERT_TRUE(WaitFor([&] { return form->game().State().Role == kNotConnected; }));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to Connect."});
+    EXPECT_EQ(form->LatestLine(), "Could not connect to 127.0.0.1.");
+}
+
+TEST_F(Extras, HostingReachableFromTheInternetNamesTheInternetAddress) {
+    form->findChild<QAction*>("mnuServer")->trigger();
+    ASSERT_TRUE(form->game().Listening());
+    form->SetPortMappingOutcome("Reachable from the internet at 203.0.113.5:8895",
+                                "203.0.113.5:8895");
+    EXPECT_EQ(form->LatestLine(),
+              "Waiting for a player: give them 203.0.113.5:8895 (from the internet).");
+    // Not reachable: the line says why, and the home address stays the one to give.
+    const QString before = form->LatestLine();
+    form->SetPortMappingOutcome("Not reachable from the internet: no router answered", "");
+    EXPECT_EQ(form->LatestLine(), before);
 }
 
 TEST_F(Extras, TheChatBoxTakesNoMoreThanThePeerShows) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marks of the opponent's last turn hide nothing: a marked card's every pixel is the
 // unmarked card's, and the ring around the part of it in view is closed on all four sides.
 #include <gtest/gtest.h>

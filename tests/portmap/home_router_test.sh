@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A home network out of network namespaces, with the real miniupnpd as its router:
 #
 #   wan  198.20.0.2 --- 198.20.0.1 ext0 [router: nftables NAT + miniupnpd] lan0 192.168.77.1
@@ -7,7 +8,8 @@
 #
 # The host on "lan" opens its port through the router (the mapping code alone, and
 # parlino-bot --serve); a bot on "wan" that knows only the router's external address plays a
-# whole game against it; afterwards the mapping is gone from the router. A port nobody mapped
+# whole game against it (a stranger there without the code, or with a wrong one, is refused
+# first); afterwards the mapping is gone from the router. A port nobody mapped
 # stays closed, another machine's port is not taken over, and a host with no router at all
 # still serves locally and says that no router answered.
 #
@@ -184,7 +186,8 @@ nth_line() {  # nth_line FILE N: waits (at most 30 s) for the file's Nth line, t
 # held NAME COMMAND...: runs the command in the background with its standard input a pipe that
 # stays open until `release NAME`, its output in $work/NAME.out; its pid in held_pid. (Plain
 # files and a FIFO, not a coprocess: bash forgets a coprocess's pid and descriptors the moment
-# it exits, which made reading its last line or waiting for it fail now and then.)
+# it exits, which made reading its last line or waiting for it fail now and then.) A process
+# started while one is held must close held_in, or the pipe never ends.
 held() {
     local name=$1
     shift
@@ -227,6 +230,50 @@ release
 wait "$probe_pid" 2>/dev/null
 check "NAT-PMP's mapping is removed" not_mapped 9002
 
+# --- the router restarts: the loss is told at once, the mapping comes back with the router --
+start_daemon() {  # start_daemon LOG: miniupnpd again, ready when its HTTP port listens
+    # Without the held probe's input: the daemon must not keep that pipe open.
+    ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
+        >"$1" 2>&1 {held_in}>&- &
+    daemon_pid=$!
+    for _ in $(seq 40); do grep -q "HTTP listening" "$1" && break; sleep 0.25; done
+}
+held probe3 in_ns "$lan" "$probe" 9003 --upnp-only --lease 4
+probe_pid=$held_pid
+line=$(nth_line "$work/probe3.out" 1)
+check "mapped before the router restarts ($line)" \
+    test "$line" = "UPnP: Reachable from the internet at 198.20.0.1:9003"
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+line=$(first_line "$work/probe3.out" "No longer reachable")
+check "the router gone at a renewal: no longer reachable ($line)" test "$line" = \
+    "No longer reachable from the internet: the router dropped the mapping of port 9003 (no answer)"
+start_daemon "$work/miniupnpd-restarted.log"
+# Tried again after 5, 10 and 30 s: the bound only guards against a hang.
+line=
+for _ in $(seq 600); do
+    line=$(grep -m1 "again" "$work/probe3.out") && break
+    sleep 0.1
+done
+check "reachable again once the router is back ($line)" \
+    test "$line" = "Reachable from the internet again at 198.20.0.1:9003"
+check "the router forwards 9003 again" is_mapped 9003
+release
+wait "$probe_pid" 2>/dev/null
+check "9003 is removed at the end" not_mapped 9003
+
+# --- a NAT-PMP mapping left by a crashed run is taken over by a later UPnP run ------------
+held probe4 ip netns exec "$lan" "$probe" 9004 --natpmp-only
+probe_pid=$held_pid
+line=$(nth_line "$work/probe4.out" 1)
+check "mapped by NAT-PMP ($line)" test "$line" = "NAT-PMP: Reachable from the internet at 198.20.0.1:9004"
+kill -9 "$probe_pid"; wait "$probe_pid" 2>/dev/null
+release
+check "the crashed run's mapping is still there" is_mapped 9004
+out=$(in_ns "$lan" timeout 20 "$probe" 9004 --upnp-only </dev/null)
+check "a later UPnP run takes it over ($out)" \
+    test "$out" = "UPnP: Reachable from the internet at 198.20.0.1:9004"$'\n'"Port 9004 closed on the router again"
+check "and removes it at its end, as its own" not_mapped 9004
+
 # --- a whole game from the internet side ---------------------------------------------------
 in_ns "$lan" timeout 120 "$bot" --serve --games 1 --think-ms 0 --seed 7 \
     >"$work/host.out" 2>"$work/host.err" &
@@ -237,8 +284,26 @@ check "the bot says where it is reachable ($line)" \
 check "the router forwards 8895" is_mapped 8895
 # The peer on the internet side knows the external address only: it has no route to 192.168.77.0.
 check "wan has no way into the home network but the router" no_route_into_home
+# A stranger on the internet side who does not know the code does not take the seat: with no
+# code, and with a wrong one, it is refused and the host waits on for its friend.
+code=$(first_line "$work/host.out" "^invitation code" | awk '{print $3}')
+check "the bot prints its invitation code ($code)" test -n "$code"
+in_ns "$wan" timeout 30 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 \
+    >"$work/nocode.out" 2>"$work/nocode.err"
+check "a stranger without the code is refused" \
+    grep -q "No invitation code was given" "$work/nocode.err"
+wrong=1111-1111
+[ "$code" = "$wrong" ] && wrong=2222-2222
+in_ns "$wan" timeout 30 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 --code "$wrong" \
+    >"$work/wrong.out" 2>"$work/wrong.err"
+check "a stranger with a wrong code is told it does not match" \
+    grep -q "The invitation code does not match." "$work/wrong.err"
+check "the host logs the wrong code with the stranger's address" \
+    grep -q "198.20.0.2 tried a wrong code" "$work/host.err"
+check "no stranger was dealt a hand" bash -c "! grep -q 'round' $work/nocode.out $work/wrong.out"
+# The invited friend then plays, on a table verified with the code.
 in_ns "$wan" timeout 120 "$bot" --connect 198.20.0.1 --games 1 --think-ms 0 --seed 8 \
-    >"$work/peer.out" 2>"$work/peer.err"
+    --code "$code" >"$work/peer.out" 2>"$work/peer.err"
 peer_status=$?
 wait "$host"
 host_status=$?
@@ -247,6 +312,8 @@ check "the peer on wan played the game to its end (exit $peer_status)" \
 check "the host played it to its end (exit $host_status)" \
     bash -c "[ $host_status -eq 0 ] && [ $peer_status -eq 0 ] && grep -q 'game 1 over' $work/host.out"
 check "the host says it closed the port" grep -q "Port 8895 closed on the router again" "$work/host.err"
+check "the friend's table was verified with the code" \
+    grep -q "Private table: verified with the code." "$work/peer.out"
 check "after the game 8895 is gone from nft and upnpc" not_mapped 8895
 check "and 8895 is closed from wan again" closed_from_wan 8895
 
@@ -303,7 +370,9 @@ kill "$closed" 2>/dev/null; wait "$closed" 2>/dev/null
 # --- SIGTERM and SIGINT remove the mapping too ---------------------------------------------
 port=9200
 for signal in TERM INT; do
-    # Started without a wrapper, so the signal goes to the bot itself.
+    # Started without a wrapper, so the signal goes to the bot itself. Its output is emptied
+    # first: the last round's lines must not be read as this one's.
+    : >"$work/sig.out"
     ip netns exec "$lan" "$bot" --serve --port $port --think-ms 0 >"$work/sig.out" 2>"$work/sig.err" &
     pid=$!
     first_line "$work/sig.out" "internet" >/dev/null

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A LAN host that answers the port mapping's questions the way an attacker would, for
 hostile_router_test.sh: an SSDP responder, an HTTP server for the device description and SOAP,
 a NAT-PMP responder, and listeners that only count who connects. Each request it gets is
@@ -170,13 +171,18 @@ def natpmp_server():
             granted = {"natpmp-lifetime0": 0, "natpmp-lifetime1": 1}.get(MODE, lifetime)
             if lifetime == 0:
                 granted = 0
-            if MODE in ("natpmp-duplicates", "natpmp-wrongop"):
-                for _ in range(200):
-                    # Another internal port's answer, and the answer to a UDP request.
-                    s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch, 1905, 1905, 600), peer)
-                    s.sendto(struct.pack("!BBHIHHI", 0, 129, 0, epoch, internal, 1905, 600), peer)
+            junk = MODE in ("natpmp-duplicates", "natpmp-wrongop")
+            # Another internal port's answer and the answer to a UDP request before the right
+            # answer, and after it answers of another epoch, left over for the next request.
+            # Fewer than fill a socket's receive buffer, so the right answer always arrives.
+            for _ in range(50 if junk else 0):
+                s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch, 1905, 1905, 600), peer)
+                s.sendto(struct.pack("!BBHIHHI", 0, 129, 0, epoch, internal, 1905, 600), peer)
             if MODE != "natpmp-wrongop":
                 s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch, internal, external, granted),
+                         peer)
+            for _ in range(50 if MODE == "natpmp-duplicates" else 0):
+                s.sendto(struct.pack("!BBHIHHI", 0, 130, 0, epoch + 1, internal, 1905, 600),
                          peer)
 
 

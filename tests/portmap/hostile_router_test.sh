@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A home network whose router (or another host on it) answers the port mapping as an attacker
 # would: hostile_router.py plays the router at 192.168.78.1 or a plain LAN host at
 # 192.168.78.3, the host under test sits at 192.168.78.2 with its default route via .1.
@@ -151,7 +152,7 @@ run_case() {
         check "$name, $subject: still running" kill -0 "$pid"
         if [ "$subject" = bot ]; then
             check "$name, bot: still hosting, nothing dealt to a peer" \
-                test "$(grep -vcE 'listening on port|internet' "$work/out")" -eq 0
+                test "$(grep -vcE 'listening on port|invitation code|internet' "$work/out")" -eq 0
         fi
         local peak
         peak=$(peak_kb "$pid")
@@ -224,6 +225,7 @@ run_case "NAT-PMP: no address of its own" natpmp-noaddress router \
 
 # SIGTERM while the description is still trickling in: the bot ends at once all the same.
 start_fake "$router" 192.168.78.1 slow-term 8895
+: >"$work/out"
 ip netns exec "$lan" "$bot" --serve --port 8895 --think-ms 0 >"$work/out" 2>"$work/err" &
 pid=$!
 first_line "$work/fake.log" "^HTTP GET" 30 >/dev/null

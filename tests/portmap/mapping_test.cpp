@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules for one port on one router, against a scripted router: what is reused, what is
 // refused and left alone, and what is removed at the end.
 #include "portmap/mapping.h"
@@ -356,18 +357,20 @@ struct Reports {
     }
 };
 
-// The router fails two renewals: the loss is told at once, the tries go on, backing off, and
-// the mapping back is told too.
+// The router goes away at a renewal and comes back two tries later (at other URLs, as after
+// a restart): the loss is told at once, the router is looked for again, backing off, and the
+// mapping back is told too.
 TEST(PortMapper, AFailedRenewalIsTriedAgainUntilItWorks) {
     Settings s;
     s.leaseSeconds = 2;  // renewed each second
     s.retryMs = {10, 10, 10};
-    auto attempts = std::make_shared<std::atomic<int>>(0);
-    PortMapper mapper(s, [attempts](const Settings&) {
+    auto discoveries = std::make_shared<std::atomic<int>>(0);
+    PortMapper mapper(s, [discoveries](const Settings&) {
+        const int n = ++*discoveries;
+        if (n == 2 || n == 3) return std::unique_ptr<Gateway>();  // down
         auto r = std::make_unique<FakeRouter>();
         r->method = "NAT-PMP";  // nothing to list: each wake is a renewal
-        r->replies = {Reply{true, 0, "", kPort, 2}, Failure(-1, "no answer"),
-                      Failure(-1, "no answer")};
+        if (n == 1) r->replies = {Reply{true, 0, "", kPort, 2}, Failure(-1, "no answer")};
         return std::unique_ptr<Gateway>(std::move(r));
     });
     Reports reports;
@@ -380,6 +383,7 @@ TEST(PortMapper, AFailedRenewalIsTriedAgainUntilItWorks) {
               "No longer reachable from the internet: the router dropped the mapping of port 8895 "
               "(no answer)");
     EXPECT_EQ(reports.seen[2].Text(), "Reachable from the internet again at 81.2.69.160:8895");
+    EXPECT_EQ(discoveries->load(), 4);
 }
 
 // A router that never answers the removal cannot keep Stop (nor the program) waiting: the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the namespace tests share, sourced by them: skipping or failing when the machine
 # cannot build namespaces, one line per check, and running in a namespace.
 #   netns_common.sh TOOL...   (after sourcing: root and each tool are there, or the test ended)

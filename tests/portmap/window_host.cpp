@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window hosting as a player does it ("Be The Server"), with the real router discovery,
 // for the home-router test: prints the line the window shows about the internet, saves a
 // picture of the window, waits until standard input closes, then quits like File > Quit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the router's answers are taken for: HTTP framing and its caps, the SSDP answer, the
 // little XML of UPnP, NAT-PMP's replies, and whom the port mapping follows or believes.
 #include <gtest/gtest.h>
