@@ -103,8 +103,16 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
     Held held;
     gateway->Limit(After(milliseconds(s.exchangeMs)));
     Outcome outcome = Open(*gateway, port, s.leaseSeconds, held);
-    std::optional<int> pinhole;
-    if (outcome.status == Status::Mapped) pinhole = OpenPinhole(*gateway, port, s, outcome);
+    // The pinhole's id while one is open, as a flag and a number: GCC 12 takes an optional's
+    // value for uninitialised here in the optimised build (-Wmaybe-uninitialized).
+    bool pinhole = false;
+    int pinholeId = 0;
+    const auto openPinhole = [&](Outcome& o) {
+        const std::optional<int> id = OpenPinhole(*gateway, port, s, o);
+        pinhole = id.has_value();
+        pinholeId = id.value_or(0);
+    };
+    if (outcome.status == Status::Mapped) openPinhole(outcome);
     if (!shared->Stopped()) shared->Tell(outcome);
     const std::string pinholeAddress = outcome.pinholeAddress;
     bool reachable = true;
@@ -123,11 +131,11 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
             // Trying again: a router that restarted may answer at other URLs, or by the other
             // protocol, so it is looked for afresh and the port opened anew.
             renewed = Reopen(gateway, held, s, discovery, port);
-            if (renewed.status == Status::Mapped) pinhole.reset();
+            if (renewed.status == Status::Mapped) pinhole = false;
         }
-        if (pinhole && !gateway->RenewPinhole(*pinhole, s.leaseSeconds)) pinhole.reset();
+        if (pinhole && !gateway->RenewPinhole(pinholeId, s.leaseSeconds)) pinhole = false;
         if (!pinhole && !pinholeAddress.empty() && renewed.status == Status::Mapped)
-            pinhole = OpenPinhole(*gateway, port, s, renewed);
+            openPinhole(renewed);
         if (pinhole) renewed.pinholeAddress = pinholeAddress;
         if (renewed.status == Status::Mapped) {
             renewed.again = !reachable;
@@ -142,7 +150,7 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
     }
     if (!held.active) return;
     gateway->Limit(After(milliseconds(s.removalMs)));
-    if (pinhole) gateway->ClosePinhole(*pinhole);
+    if (pinhole) gateway->ClosePinhole(pinholeId);
     const Outcome removed = Close(*gateway, held);
     bool tell = false;
     {

@@ -52,8 +52,11 @@ std::optional<Url> ParseUrl(std::string_view text, const Url* base) {
     if (text.substr(0, kScheme.size()) != kScheme) {
         if (!base || text.find("://") != std::string_view::npos) return {};
         Url relative = *base;
-        relative.path =
-            text.empty() || text.front() != '/' ? "/" + std::string(text) : std::string(text);
+        // Built a character at a time: GCC 12 warns (-Wrestrict) about "/" + std::string and
+        // about assigning a literal here in the optimised build.
+        relative.path.clear();
+        if (text.empty() || text.front() != '/') relative.path.push_back('/');
+        relative.path.append(text);
         return relative;
     }
     text.remove_prefix(kScheme.size());
