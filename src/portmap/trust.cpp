@@ -52,8 +52,7 @@ std::optional<Url> ParseUrl(std::string_view text, const Url* base) {
     if (text.substr(0, kScheme.size()) != kScheme) {
         if (!base || text.find("://") != std::string_view::npos) return {};
         Url relative = *base;
-        // Built a character at a time: GCC 12 warns (-Wrestrict) about "/" + std::string and
-        // about assigning a literal here in the optimised build.
+        // Built by appending: GCC 12 takes "/" + string for an overlapping copy at -O3.
         relative.path.clear();
         if (text.empty() || text.front() != '/') relative.path.push_back('/');
         relative.path.append(text);
