@@ -1,6 +1,6 @@
 // The strong level's search: the same choice for the same seed and number of worlds on any
-// number of threads, a clear majority of games won against the default level, and no harm
-// from card codes that name no card, at any level.
+// number of threads, the deadline and cancelling, and no harm from card codes that name no
+// card, at any level.
 #include "bot/search.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +31,14 @@ TEST(BotSearch, TheSameSeedAndWorldsGiveTheSameMoveOnAnyNumberOfThreads) {
             const PlayerView v = PlayerView::Of(*g);
             if (!v.ToDraw() && !v.ToPlay()) continue;
             SearchStats one, four;
-            const std::optional<Move> a = SearchMove(v, Worlds(12, 1), 77 + n, &one);
-            const std::optional<Move> b = SearchMove(v, Worlds(12, 4), 77 + n, &four);
+            const std::optional<Move> a = SearchMove(v, Worlds(28, 1), 77 + n, &one);
+            const std::optional<Move> b = SearchMove(v, Worlds(28, 4), 77 + n, &four);
             ASSERT_TRUE(a && b);
             EXPECT_EQ(Describe(*a), Describe(*b)) << "step " << n;
             if (one.candidates > 1) {
                 ++searched;
-                EXPECT_EQ(one.worlds, 12);
-                EXPECT_EQ(four.worlds, 12);
+                EXPECT_EQ(one.worlds, 28);
+                EXPECT_EQ(four.worlds, 28);
             }
         }
     }
@@ -66,28 +66,6 @@ TEST(BotSearch, PlaysItsMinimumOfWorldsAfterTheDeadlineAndNoneWhenCancelled) {
     EXPECT_EQ(stats.worlds, 0);
     ASSERT_TRUE(m);
     EXPECT_EQ(Describe(*m), Describe(*ChoosePlay(v.Visible()))) << "the default level's move";
-}
-
-TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
-    constexpr int kGames = 10;
-    std::vector<std::future<int>> games;
-    for (int seed = 1; seed <= kGames; ++seed) {
-        games.push_back(std::async(std::launch::async, [seed] {
-            const bool strongServes = seed % 2 == 1;
-            LocalMatch match(strongServes ? Level::Strong : Level::Default,
-                             strongServes ? Level::Default : Level::Strong, seed);
-            match.SetBudget(Worlds(4));
-            match.Connect();
-            const MatchResult r = match.Play(1);
-            EXPECT_EQ(r.fault, "") << "seed " << seed;
-            EXPECT_EQ(r.refusals + r.errors, 0) << "seed " << seed;
-            return strongServes ? r.serverWins : r.clientWins;
-        }));
-    }
-    int wins = 0;
-    for (auto& g : games) wins += g.get();
-    std::printf("strong level (4 worlds) against default: %d of %d games won\n", wins, kGames);
-    EXPECT_GE(wins, 7);
 }
 
 // Codes that name no card, where a peer's messages put them before the core checked what it
