@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "bot/bot_screen.h"
 #include "bot/options.h"
@@ -73,7 +74,8 @@ private:
     bool searching_ = false;
     std::optional<std::optional<Move>> searched_;  // the finished search's answer
     long searchedAt_ = 0;                          // the generation it answers
-    long generation_ = 0;                          // counts the events that change the game
+    long generation_ = 0;                          // counts the changes of the position
+    std::vector<long> position_;                   // what the bot last saw of the table
 
     int gamesDone_ = 0;
     int turnMoves_ = 0;

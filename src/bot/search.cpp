@@ -187,8 +187,7 @@ struct Stage {
     std::condition_variable finished;
     int running = 0;                      // worlds started and not yet finished or dropped
     int mustStill = 0;                    // worlds below minWorlds not yet finished
-    std::vector<std::vector<int>> value;  // per world of the stage, per active candidate
-    std::vector<char> done;
+    std::vector<std::vector<int>> value;  // per finished world, per active candidate
 
     bool Late() const { return Clock::now() >= end; }
 
@@ -218,8 +217,7 @@ struct Stage {
                 std::lock_guard<std::mutex> lock(m);
                 --running;
                 if (whole) {
-                    value[static_cast<std::size_t>(w)] = std::move(got);
-                    done[static_cast<std::size_t>(w)] = 1;
+                    value.push_back(std::move(got));
                     if (must) --mustStill;
                 }
             }
@@ -287,9 +285,19 @@ SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
     return b;
 }
 
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
+SearchBudget EveryMoveBudget(int thinkMs, int threads) {
+    SearchBudget b = ThinkBudget(thinkMs, 0, threads, SearchBudget::Clock::now());
+    b.end.reset();
+    b.thinkMs = thinkMs;
+    return b;
+}
+
+std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, std::uint64_t seed,
                                SearchStats* stats) {
     const auto start = SearchBudget::Clock::now();
+    SearchBudget budget = given;
+    if (!budget.end && budget.thinkMs > 0)
+        budget.end = ThinkBudget(budget.thinkMs, 0, budget.threads, start).end;
     const View visible = v.Visible();
     std::vector<Move> moves = v.ToDraw()   ? LegalDraws(visible)
                               : v.ToPlay() ? LegalPlays(visible)
@@ -323,8 +331,6 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, 
         stage->to = to;
         stage->minWorlds = budget.minWorlds;
         if (budget.end) stage->end = *budget.end;
-        stage->value.resize(static_cast<std::size_t>(to - from));
-        stage->done.assign(static_cast<std::size_t>(to - from), 0);
         stage->mustStill = std::max(0, std::min(to, budget.minWorlds) - from);
         if (pool) {
             pool->Offer(std::make_shared<const SearchPool::Work>([stage] { stage->Work(); }),
@@ -334,9 +340,7 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, 
         stage->Wait(budget.cancel);
         std::lock_guard<std::mutex> lock(stage->m);
         std::size_t baseAt = std::find(active.begin(), active.end(), base) - active.begin();
-        for (std::size_t w = 0; w < stage->done.size(); ++w) {
-            if (!stage->done[w]) continue;
-            const std::vector<int>& value = stage->value[w];
+        for (const std::vector<int>& value : stage->value) {
             for (std::size_t i = 0; i < active.size(); ++i) {
                 const long long d = value[i] - value[baseAt];
                 tally.gain[active[i]] += d;

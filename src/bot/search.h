@@ -23,7 +23,8 @@ struct SearchBudget {
     int minWorlds = 32;                    // always searched, whatever the deadline
     int maxWorlds = 32;                    // never more
     std::optional<Clock::time_point> end;  // no new world is started after it
-    int threads = 1;                       // the calling thread and threads - 1 helpers
+    int thinkMs = 0;  // with no `end`: a deadline this long after each search starts
+    int threads = 1;  // the calling thread and threads - 1 helpers
     // How many standard errors a move's mean gain over the default level's move must reach:
     // enough that among a dozen candidates chance alone seldom finds one.
     double confidence = 3.0;
@@ -48,6 +49,8 @@ constexpr int kDefaultThreads = 2;
 constexpr int kMaxWorlds = 1'000'000;
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
                          SearchBudget::Clock::time_point start);
+// The same think time for every search: the deadline is set as each one starts.
+SearchBudget EveryMoveBudget(int thinkMs, int threads);
 
 // What a playout is worth to this side: the difference of the two round results, and the
 // game's end when the round takes a total to 500.
