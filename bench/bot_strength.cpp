@@ -11,7 +11,8 @@
 //       the strong level's decision time with the budget parlino-bot uses by default (the
 //       think time as the deadline), over positions from default-level games, with BUSY
 //       threads spinning beside it; the moves later than the think time + 50 ms, and how
-//       often a search under another seed makes the same choice.
+//       often a search under another seed makes the same choice (PARLINO_SHOW_REPEATS set:
+//       the two choices where they differ).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -206,9 +207,8 @@ int Timing(int positions, int thinkMs, int threads, int busy) {
             const std::optional<Move> second = SearchMove(views[i], again, i + 1'000'003, nullptr);
             repeated += second == chosen;
             if (std::getenv("PARLINO_SHOW_REPEATS") && second != chosen && second && chosen) {
-                const std::optional<Move> plan = views[i].ToDraw()
-                                                     ? ChooseDraw(views[i].Visible())
-                                                     : ChoosePlay(views[i].Visible());
+                const std::optional<Move> plan = views[i].ToDraw() ? ChooseDraw(views[i].Visible())
+                                                                   : ChoosePlay(views[i].Visible());
                 std::printf("  not repeated: %s / %s (default: %s)\n", Describe(*chosen).c_str(),
                             Describe(*second).c_str(), plan ? Describe(*plan).c_str() : "-");
             }
