@@ -195,6 +195,7 @@ int Timing(int positions, int thinkMs, int threads, int busy) {
     for (std::size_t i = 0; i < views.size(); ++i) {
         const auto start = std::chrono::steady_clock::now();
         SearchBudget budget = ThinkBudget(thinkMs, 0, threads, start);
+        if (const char* z = std::getenv("PARLINO_CONFIDENCE")) budget.confidence = std::atof(z);
         SearchStats stats;
         const std::optional<Move> chosen = SearchMove(views[i], budget, i, &stats);
         ms.push_back(
@@ -204,6 +205,7 @@ int Timing(int positions, int thinkMs, int threads, int busy) {
         if (stats.candidates > 1) {
             ++searched;
             SearchBudget again = ThinkBudget(thinkMs, 0, threads, std::chrono::steady_clock::now());
+            again.confidence = budget.confidence;
             const std::optional<Move> second = SearchMove(views[i], again, i + 1'000'003, nullptr);
             repeated += second == chosen;
             if (std::getenv("PARLINO_SHOW_REPEATS") && second != chosen && second && chosen) {
