@@ -88,11 +88,17 @@ Tally PlayGame(Level first, Level second, std::uint64_t seed, Budget b) {
     Player& mine = firstServes ? match.ServerPlayer() : match.ClientPlayer();
     const Game& myGame = firstServes ? match.Server() : match.Client();
     bool couldGoOut = false;
+    Integer round = 0;
     while (match.GamesDone() < 1 && match.Step()) {
-        if (CanGoOut(myGame)) couldGoOut = true;
+        if (CanGoOut(myGame)) {
+            couldGoOut = true;
+            round = myGame.State().GamesPlayed;
+        }
         if (couldGoOut && myGame.State().MyTurn == 0) {
-            // The turn is over: by going out, or with cards still held.
-            t.missedGoOuts += myGame.State().LocalCount > 0 && !myGame.RoundSettled();
+            // The turn is over: by going out (the round ends, and the server deals the next
+            // at once), or with cards still held.
+            t.missedGoOuts += myGame.State().GamesPlayed == round &&
+                              myGame.State().LocalCount > 0 && !myGame.RoundSettled();
             couldGoOut = false;
         }
         const SearchStats& s = mine.LastSearch();
