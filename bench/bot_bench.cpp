@@ -10,6 +10,7 @@
 
 #include "bot/bot_runner.h"
 #include "bot/local_match.h"
+#include "game/cards.h"
 
 namespace parlino::bot {
 namespace {
@@ -155,6 +156,36 @@ void BM_ChoosePlay(benchmark::State& state) {
 void BM_RandomLevelPlays(benchmark::State& state) {
     ChooseEach(state, false, Level::Random);
 }
+// The largest hands a peer can bring about: most of the deck in one hand (taken up from a
+// long up pile), beside a full up pile and a table of columns, to draw and to play.
+Sample HugeHand(int handCards, bool drawn) {
+    Sample s;
+    TableState& st = s.st;
+    st.Role = kServer;
+    st.GamesPlayed = 1;
+    st.MyTurn = kTrue;
+    st.HasDrawn = drawn ? 1 : 0;
+    int next = 1;
+    auto take = [&](CardArray& a, Integer& n, int count) {
+        for (int i = 0; i < count && next <= kNumCards; ++i) a[n++] = static_cast<Integer>(next++);
+    };
+    take(st.LocalHand, st.LocalCount, handCards);
+    take(st.UpPile, st.UpPileCount, (kNumCards - handCards) / 2);
+    take(st.Stack, st.StackCount, kNumCards);
+    st.RemoteCount = 7;
+    return s;
+}
+
+void BM_DefaultLevelOnAHugeHand(benchmark::State& state) {
+    const bool drawn = state.range(1) != 0;
+    const Sample s = HugeHand(static_cast<int>(state.range(0)), drawn);
+    const View v{s.st, s.table, false};
+    for (auto _ : state) benchmark::DoNotOptimize(drawn ? ChoosePlay(v) : ChooseDraw(v));
+}
+BENCHMARK(BM_DefaultLevelOnAHugeHand)
+    ->ArgsProduct({{13, 26, 40}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ChooseDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChoosePlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RandomLevelPlays)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,14 @@ wm_pid=
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     wm_pid=$!
-    sleep 1
+    # Windows mapped before the window manager runs are taken over late, and exposed late.
+    for _ in $(seq 100); do
+        if command -v xprop >/dev/null; then
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        fi
+        sleep 0.1
+    done
+    sleep 0.5
 fi
 trap '[ -n "$wm_pid" ] && kill "$wm_pid"' EXIT
 "$build/bench/gui_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

@@ -2,22 +2,29 @@
 // floor, a main window with 200 labels) in the same run: a full redraw, a resize with a short
 // and a long chat transcript, a chat line added to the shown transcript, the first table
 // paint and the first dealt round against later ones, a click on a card to its repaint, a
-// resize to a size never seen, and a megabyte-long chat line from the peer.
+// resize to a size never seen, a megabyte-long chat line from the peer, and a hundred lines
+// added to a short and to a full game log.
+//
+// Every window is on the screen (exposed) before it is measured, so no paint is skipped;
+// the events are drained between repetitions, and the paint events are counted.
 //
 // Run it on a real X server as a player would (see the README):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb build/bench/bench/gui_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <chrono>
 #include <memory>
 
 #include "app/form1.h"
+#include "drain.h"
 #include "support/fake_link.h"
 
 namespace {
@@ -30,6 +37,55 @@ using parlino::app::Form1;
 constexpr QSize kBig(1600, 900);
 constexpr QSize kSmall(1400, 800);
 
+// Counts the paint events every widget receives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+PaintCounter& Paints() {
+    static PaintCounter counter;
+    return counter;
+}
+
+// Paint events per repetition from the count before the loop; none means the window was
+// not on the screen and nothing was measured (the figure is then worthless).
+void CountPaints(benchmark::State& state, long before) {
+    state.counters["paint_events"] = benchmark::Counter(
+        static_cast<double>(Paints().count - before), benchmark::Counter::kAvgIterations);
+}
+
+// Waits until the window is on the screen: before that Qt skips its paints.
+void Exposed(QWidget& window) {
+    for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed());
+         ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
+}
+
+// Puts the window alone on the screen: one wholly covered by another benchmark's window is
+// not exposed, and Qt skips its paints.
+void Front(QWidget& window) {
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->isWindow() && other->isVisible() &&
+            qobject_cast<QMainWindow*>(other)) {
+            other->hide();
+        }
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+    Exposed(window);
+}
+
 // Waits until the top-level window has taken the inside size and every paint is done.
 void Settle(QMainWindow& window, QSize inside) {
     // Whatever the menu bar and the status bar take, the window's inside gets the size.
@@ -40,15 +96,21 @@ void Settle(QMainWindow& window, QSize inside) {
     QCoreApplication::processEvents();
 }
 
-// Delivers what is pending, the repaint included, as the event loop would.
+// Delivers what is pending, the repaint included, and whatever that starts, until the event
+// loop would wait, as it would before the next move.
 void Flush() {
-    QCoreApplication::processEvents();
+    parlino::bench::Drain();
 }
 
-// Every control of the window drawn again and put on the screen, as after an expose.
+// Every control of the window drawn again and put on the screen in one frame, as after an
+// expose. (Where cards overlap, Qt paints the lower ones again for the ones above.)
 void FullRepaint(QWidget& window) {
-    for (QWidget* w : window.findChildren<QWidget*>()) w->update();
-    window.repaint();
+    // An opaque child keeps its pixels when only its parent is marked, so each is marked.
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isVisible()) w->update();
+    }
+    window.update();
+    Flush();
 }
 
 void Click(QWidget* target) {
@@ -83,6 +145,7 @@ struct Floor {
         QObject::connect(button, &QPushButton::clicked, first,
                          [this] { first->setText(first->text() + "."); });
         window.show();
+        Exposed(window);
         Settle(window, kBig);
     }
 };
@@ -97,39 +160,48 @@ Floor& TheFloor() {
 
 void BM_Floor_FullRepaint(benchmark::State& state) {
     Floor& f = TheFloor();
+    Front(f.window);
     Settle(f.window, kBig);
+    const long paints = Paints().count;
     for (auto _ : state) FullRepaint(f.window);
+    CountPaints(state, paints);
 }
 BENCHMARK(BM_Floor_FullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_Floor_Resize(benchmark::State& state) {
     Floor& f = TheFloor();
+    Front(f.window);
     bool big = false;
+    const long paints = Paints().count;
     for (auto _ : state) {
         Settle(f.window, big ? kBig : kSmall);
         big = !big;
     }
+    CountPaints(state, paints);
     Settle(f.window, kBig);
 }
 BENCHMARK(BM_Floor_Resize)->Unit(benchmark::kMillisecond);
 
 void BM_Floor_ClickToRepaint(benchmark::State& state) {
     Floor& f = TheFloor();
+    Front(f.window);
+    const long paints = Paints().count;
     for (auto _ : state) {
         Click(f.button);
         Flush();
     }
+    CountPaints(state, paints);
 }
 BENCHMARK(BM_Floor_ClickToRepaint)->Unit(benchmark::kMicrosecond);
 
 // --- the window
 
-parlino::app::Form1Options Options() {
+parlino::app::Form1Options Options(bool showLog) {
     parlino::app::Form1Options o;
     o.maximiseOnActivate = false;
     o.end = [](int) {};
     // The table alone, as in the figures measured before the log panel existed.
-    o.showLog = false;
+    o.showLog = showLog;
     o.msgBox = [](const std::string&, parlino::Buttons, const std::string&, parlino::Icon) {
         return parlino::kAnswerYes;
     };
@@ -140,8 +212,9 @@ struct Table {
     parlino::testing::FakeLink link;
     Form1 form;
 
-    Table() : form(link, Options()) {
+    explicit Table(bool showLog = false) : form(link, Options(showLog)) {
         form.show();
+        Exposed(form);
         Settle(form, kBig);
         // As a player's window would be by the time of the first deal: the pictures for its
         // size, which it has rendered once it was first painted.
@@ -202,6 +275,7 @@ Table& TheTable() {
 
 void BM_FullTableRepaint(benchmark::State& state) {
     Table& t = TheTable();
+    Front(t.form);
     Settle(t.form, kBig);
     t.DealEverything();
     FullRepaint(t.form);
@@ -210,7 +284,9 @@ void BM_FullTableRepaint(benchmark::State& state) {
     Flush();
     const int renders = t.form.Deck1().Renders();
     const int scaled = t.form.Deck1().StandIns();
+    const long paints = Paints().count;
     for (auto _ : state) FullRepaint(t.form);
+    CountPaints(state, paints);
     state.counters["svg_renders"] = t.form.Deck1().Renders() - renders;
     state.counters["scaled_stand_ins"] =
         benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
@@ -222,15 +298,19 @@ BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMillisecond);
 void BM_FirstFullTablePaint(benchmark::State& state) {
     int waited = 0;
     int scaled = 0;
+    long paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<Table>();
+        Front(t->form);
         t->DealEverything();
         const int before = t->form.Deck1().WaitedRenders();
         const int scaledBefore = t->form.Deck1().StandIns();
+        const long paintsBefore = Paints().count;
         state.ResumeTiming();
         FullRepaint(t->form);
         state.PauseTiming();
+        paints += Paints().count - paintsBefore;
         waited += t->form.Deck1().WaitedRenders() - before;
         scaled += t->form.Deck1().StandIns() - scaledBefore;
         t.reset();
@@ -238,6 +318,8 @@ void BM_FirstFullTablePaint(benchmark::State& state) {
     }
     state.counters["waited_renders"] =
         benchmark::Counter(waited, benchmark::Counter::kAvgIterations);
+    state.counters["paint_events"] =
+        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
     state.counters["scaled_stand_ins"] =
         benchmark::Counter(scaled, benchmark::Counter::kAvgIterations);
 }
@@ -259,6 +341,7 @@ BENCHMARK(BM_FirstDealtRound)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LaterDealtRound(benchmark::State& state) {
     Table& t = TheTable();
+    Front(t.form);
     Settle(t.form, kBig);
     t.DealRound();
     Flush();
@@ -271,11 +354,13 @@ BENCHMARK(BM_LaterDealtRound)->Unit(benchmark::kMillisecond);
 
 void BM_ClickToRepaint(benchmark::State& state) {
     Table& t = TheTable();
+    Front(t.form);
     Settle(t.form, kBig);
     t.DealRound();
     TableState& st = t.form.game().MutableState();
     Flush();
     parlino::display::CardImage* card = t.form.View().Local()[0];
+    const long paints = Paints().count;
     for (auto _ : state) {
         // A left click selects the card and the next deselects it: a border each time.
         st.MyTurn = parlino::kTrue;
@@ -283,6 +368,7 @@ void BM_ClickToRepaint(benchmark::State& state) {
         Click(card);
         Flush();
     }
+    CountPaints(state, paints);
 }
 BENCHMARK(BM_ClickToRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -290,16 +376,19 @@ BENCHMARK(BM_ClickToRepaint)->Unit(benchmark::kMicrosecond);
 void BM_ResizeWithChat(benchmark::State& state) {
     static int linesSoFar = 0;
     Table& t = TheTable();
+    Front(t.form);
     t.AddChat(static_cast<int>(state.range(0)) - linesSoFar);
     linesSoFar = static_cast<int>(state.range(0));
     Settle(t.form, kSmall);
     Settle(t.form, kBig);
     t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
     bool big = false;
+    const long paints = Paints().count;
     for (auto _ : state) {
         Settle(t.form, big ? kBig : kSmall);
         big = !big;
     }
+    CountPaints(state, paints);
     Settle(t.form, kBig);
 }
 BENCHMARK(BM_ResizeWithChat)
@@ -311,6 +400,7 @@ BENCHMARK(BM_ResizeWithChat)
 
 void BM_AddChatLineShown(benchmark::State& state) {
     Table& t = TheTable();
+    Front(t.form);
     Settle(t.form, kBig);
     for (auto _ : state) {
         t.form.AddChatLine("YOU: one more line");
@@ -324,6 +414,7 @@ BENCHMARK(BM_AddChatLineShown)->Unit(benchmark::kMicrosecond);
 void BM_ResizeToNewSize(benchmark::State& state) {
     static int step = 0;
     Table& t = TheTable();
+    Front(t.form);
     const int waited = t.form.Deck1().WaitedRenders();
     const int standIns = t.form.Deck1().StandIns();
     for (auto _ : state) {
@@ -342,6 +433,7 @@ BENCHMARK(BM_ResizeToNewSize)->Unit(benchmark::kMillisecond)->Iterations(20);
 // the time the window does not answer.
 void BM_PeerChatLineOneMegabyte(benchmark::State& state) {
     Table& t = TheTable();
+    Front(t.form);
     Settle(t.form, kBig);
     const std::string body = "(C:" + std::string(1 << 20, 'x') + ")";
     constexpr std::size_t kChunk = 64 * 1024;
@@ -353,6 +445,74 @@ void BM_PeerChatLineOneMegabyte(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PeerChatLineOneMegabyte)->Unit(benchmark::kMillisecond);
+
+// A peer chat line made to stall the text layout: thousands of combining marks on each of a
+// few characters, in one script or another, from arrival to the repaint. The filter leaves a
+// few marks per character, so each line costs about what a plain one does.
+void BM_PeerChatLineOfMarks(benchmark::State& state) {
+    static const char* const kPiles[] = {"\u0301", "\u05b0", "\u0e49", "\u0f74", "\u20dd"};
+    const std::string mark = kPiles[state.range(0)];
+    std::string text;
+    for (int base = 0; base < 4; ++base) {
+        text += "a";
+        for (int i = 0; i < 1000; ++i) text += mark;
+    }
+    Table& t = TheTable();
+    Settle(t.form, kBig);
+    for (auto _ : state) {
+        t.form.game().tcpTalker_DataArrival(0, "(C:" + text + ")");
+        Flush();
+    }
+}
+BENCHMARK(BM_PeerChatLineOfMarks)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// A hundred moves logged one after another, each painted, with the log panel shown and
+// already holding state.range(0) lines (20,000 is its cap: from there every new line puts
+// out the oldest).
+void BM_LogHundredLines(benchmark::State& state) {
+    static std::unique_ptr<Table> logged;
+    if (!logged) logged = std::make_unique<Table>(true);
+    logged->form.findChild<QDockWidget*>("dockLog")->show();
+    Settle(logged->form, kSmall);
+    const auto lines = [] { return static_cast<long>(logged->form.LogPanel().Lines().size()); };
+    const parlino::MoveEvent move{parlino::MoveEvent::Kind::Draw, parlino::Side::Remote, {0}};
+    const long wanted = state.range(0);
+    long paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The log as long as asked: a fresh window for a short one, filled up for a long one.
+        if (lines() > wanted && wanted < parlino::app::GameLogPanel::kMaxLines) {
+            logged.reset();
+            logged = std::make_unique<Table>(true);
+            logged->form.findChild<QDockWidget*>("dockLog")->show();
+            Settle(logged->form, kSmall);
+        }
+        Front(logged->form);
+        Table& now = *logged;
+        for (long n = lines(); n < wanted; ++n) now.form.OnMove(move);
+        // Whatever the window still does after the deal or in the background is done before
+        // the clock runs.
+        now.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+        Flush();
+        const long before = Paints().count;
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i) {
+            now.form.OnMove(move);
+            Flush();
+        }
+        state.PauseTiming();
+        paints += Paints().count - before;
+        state.ResumeTiming();
+    }
+    state.counters["paint_events"] =
+        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+    logged.reset();
+}
+BENCHMARK(BM_LogHundredLines)
+    ->Arg(100)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

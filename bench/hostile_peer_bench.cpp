@@ -4,6 +4,10 @@
 // with a plain blocking socket, so its own buffers never count.
 //   hostile_peer_bench window             the window hosts on 127.0.0.1 (under X or Xvfb)
 //   hostile_peer_bench bot PATH [MB]      parlino-bot at PATH hosts; only the memory figure
+//   hostile_peer_bench handshake          the window hosts a private table for invited players
+//                                         only; a peer runs key exchanges with wrong codes,
+//                                         one connection after another, and the longest stall
+//                                         of the window is measured
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -25,6 +29,9 @@
 
 #include "app/form1.h"
 #include "net/socket.h"
+#include "net/table_edge.h"
+#include "private/greeting.h"
+#include "private/handshake.h"
 
 namespace {
 
@@ -176,6 +183,104 @@ private:
     qint64 worst_ = 0;
 };
 
+// Reads up to the next ")"; false when the host closed first.
+bool AwaitFrame(int fd) {
+    char c;
+    for (;;) {
+        const ssize_t n = recv(fd, &c, 1, 0);
+        if (n <= 0) return false;
+        if (c == ')') return true;
+    }
+}
+
+// One connection after another: greet, show a share made with a wrong code, take the host's
+// answer and say it does not match. Writes how many exchanges reached the host's share.
+void HandshakePeer(int port, int seconds, int done) {
+    using namespace parlino;
+    const std::string hello = "(" + greeting::HelloBody({1, {greeting::kPrivateTable}}) + ")";
+    const secure::KeyExchange wrong(false, "WRONGC0D", secure::RandomSid(), "", "");
+    const std::string share =
+        "(" + secure::handshake::ClientShareBody(true, wrong.OwnShare()) + ")";
+    int answered[2] = {0, 0};  // connections made, exchanges that reached the host's share
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        ++answered[0];
+        const int fd = ConnectTo(port);
+        if (fd < 0) _exit(2);
+        if (SendAll(fd, hello) && AwaitFrame(fd) && SendAll(fd, share) && AwaitFrame(fd)) {
+            ++answered[1];
+            SendAll(fd, "(" + secure::handshake::kNoMatchBody + ")");
+        }
+        close(fd);
+    }
+    if (write(done, answered, sizeof answered) != sizeof answered) _exit(4);
+    _exit(0);
+}
+
+int Handshake(int argc, char** argv) {
+    int done[2];
+    if (pipe(done) != 0) return 1;
+    const int port = FreePort();
+    constexpr int kSeconds = 5;
+    const pid_t peer = fork();
+    if (peer == 0) HandshakePeer(port, kSeconds, done[1]);
+
+    QApplication app(argc, argv);
+    parlino::tcpTalker talker;
+    talker.SetListenAddress(QHostAddress::LocalHost);
+    parlino::TableEdge edge;
+    parlino::PrivateTable table(talker, edge);
+    edge.SetTable(&table);
+    long lines = 0;
+    parlino::app::Form1Options options;
+    options.maximiseOnActivate = false;
+    options.end = [](int) {};
+    options.settingsFile = QDir::temp().filePath("hostile_peer_bench.conf");
+    options.msgBox = [](const std::string&, parlino::Buttons b, const std::string&, parlino::Icon) {
+        return b == parlino::Buttons::YesNo ? parlino::kAnswerYes : parlino::kAnswerOk;
+    };
+    options.listeningPort = [&talker] { return talker.ListeningPort(); };
+    options.privateTable = &table;
+    options.tableEdge = &edge;
+    parlino::app::Form1 form(table, std::move(options));
+    table.SetEvents(&form.game());
+    talker.SetEvents(&table);
+    const auto log = edge.onLog;
+    edge.onLog = [&](const std::string& line) {
+        ++lines;
+        log(line);
+    };
+    form.resize(1280, 800);
+    form.show();
+    form.game().SetPort(port);
+    form.game().mnuServer_Click();
+    table.SetPolicy({"K7QM-2XZD", true});
+
+    StallMeter meter;
+    meter.Start();
+    QElapsedTimer all;
+    all.start();
+    int answered[2] = {-1, -1};
+    while (all.elapsed() < 600000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pollfd p{done[0], POLLIN, 0};
+        if (poll(&p, 1, 0) == 1) {
+            if (read(done[0], answered, sizeof answered) != sizeof answered) return 1;
+            break;
+        }
+    }
+    const double ms = all.elapsed();
+    std::printf(
+        "window: %d connections with wrong codes in %.0f ms, %d reached the key exchange, "
+        "%d counted as failed, %ld log lines; longest stall %.1f ms\n",
+        answered[0], ms, answered[1], table.FailedAttempts(), lines, meter.StopMs());
+    std::fflush(stdout);
+    waitpid(peer, nullptr, 0);
+    talker.SetEvents(nullptr);
+    table.SetEvents(nullptr);
+    return 0;
+}
+
 int Window(int argc, char** argv) {
     int go[2], done[2];
     if (pipe(go) != 0 || pipe(done) != 0) return 1;
@@ -283,6 +388,7 @@ int main(int argc, char** argv) {
         return Bot(argv[2], argc >= 4 ? std::stol(argv[3]) : 200);
     }
     if (argc >= 2 && std::string(argv[1]) == "window") return Window(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "handshake") return Handshake(argc, argv);
     std::fprintf(stderr, "usage: %s window | bot PATH [MB]\n", argv[0]);
     return 64;
 }

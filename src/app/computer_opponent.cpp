@@ -1,5 +1,8 @@
 #include "app/computer_opponent.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,18 +52,27 @@ void ComputerOpponent::OnFinished(std::function<void()> finished) {
                      [finished = std::move(finished)] { finished(); });
 }
 
-QStringList ComputerOpponent::Arguments(int port, const Settings& settings) {
-    return {"--connect", "127.0.0.1",    "--port",     QString::number(port),
-            "--level",   settings.level, "--think-ms", QString::number(settings.thinkMs)};
+QStringList ComputerOpponent::Arguments(int descriptor, const Settings& settings) {
+    return {"--socket-fd", QString::number(descriptor),      "--level", settings.level,
+            "--think-ms",  QString::number(settings.thinkMs)};
 }
 
-bool ComputerOpponent::Start(int port, const Settings& settings) {
+bool ComputerOpponent::Start(int descriptor, const Settings& settings) {
     const QString program = Program();
-    if (program.isEmpty()) return false;
+    if (program.isEmpty()) {
+        ::close(descriptor);
+        return false;
+    }
     // The bot's messages about the game belong on the terminal the window was started from.
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.start(program, Arguments(port, settings));
-    return process_.waitForStarted(5000);
+    // The pair is made close-on-exec, so no other child of the window inherits it; only the
+    // bot's own end is kept open across its exec.
+    process_.setChildProcessModifier(
+        [descriptor] { ::fcntl(descriptor, F_SETFD, ::fcntl(descriptor, F_GETFD) & ~FD_CLOEXEC); });
+    process_.start(program, Arguments(descriptor, settings));
+    const bool started = process_.waitForStarted(5000);
+    ::close(descriptor);
+    return started;
 }
 
 }  // namespace parlino::app

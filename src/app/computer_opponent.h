@@ -1,5 +1,6 @@
-// The computer opponent beside the window: parlino-bot started as a client of this window's
-// server on 127.0.0.1, and stopped when the window goes.
+// The computer opponent beside the window: parlino-bot started with one end of a connected
+// socket pair that it inherits, so no port is open for another program to take its seat; it
+// is stopped when the window goes.
 #pragma once
 
 #include <QProcess>
@@ -23,13 +24,14 @@ public:
     ComputerOpponent(const ComputerOpponent&) = delete;
     ComputerOpponent& operator=(const ComputerOpponent&) = delete;
 
-    // Starts the bot against 127.0.0.1:port; false when the program cannot be started.
-    bool Start(int port, const Settings& settings);
+    // Starts the bot on the inherited descriptor (its end of the pair, which this object
+    // then closes on its side); false when the program cannot be started.
+    bool Start(int descriptor, const Settings& settings);
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     // Called when the bot's process ends, whatever the reason.
     void OnFinished(std::function<void()> finished);
 
-    static QStringList Arguments(int port, const Settings& settings);
+    static QStringList Arguments(int descriptor, const Settings& settings);
 
     // Where parlino-bot is: as PARLINO_BOT says, beside this program, in the build tree, or
     // in an absolute directory of the PATH. A relative PATH entry (".", "bin") would run

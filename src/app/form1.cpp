@@ -2,6 +2,9 @@
 // dock, the status bar, the computer opponent's settings and the rules.
 #include "app/form1.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include "bot/levels.h"
 #include "net/host_addresses.h"
 #include "parlino_config.h"
+#include "private/invitation.h"
 
 namespace parlino::app {
 
@@ -67,6 +71,9 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     resize(client_->width() + dock,
            client_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Form_Load();
+    BuildPlayControls();
+    BuildComputerGames();
+    BuildConnectCancel();
 }
 
 Form1::~Form1() = default;
@@ -117,6 +124,18 @@ void Form1::BuildOwnMenus() {
     connect(portForwarding_.get(), &PortForwarding::told, this,
             [this](const QString& text) { Log(text, GameLogPanel::Tone::Plain); });
 
+    privacy_ = std::make_unique<TablePrivacy>(
+        options_.privateTable, options_.tableEdge, *settings_,
+        TablePrivacy::Hooks{
+            [this](const QString& line) { Log(line, GameLogPanel::Tone::Plain); },
+            [this](const std::string& text) { MsgBox(text, Buttons::Ok, "", Icon::None); },
+            [this] {
+                return InputBox(
+                    "The host asks for the invitation code it gave you:", "Invitation code", "");
+            }},
+        this);
+    mnuOptions->addAction(privacy_->Toggle());
+
     mnuHowToPlay = mnuHelp->addAction("How to play");
     mnuHowToPlay->setObjectName("mnuHowToPlay");
     connect(mnuHowToPlay, &QAction::triggered, this, [this] { mnuHowToPlay_Click(); });
@@ -126,7 +145,8 @@ void Form1::BuildSideViews() {
     dockLog_ = new QDockWidget("Game Log", this);
     dockLog_->setObjectName("dockLog");
     dockLog_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dockLog_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea |
+                              Qt::BottomDockWidgetArea);
     // The panel itself is built after the first frame (or when something is logged first):
     // an empty log needs no widgets to show, and a placeholder keeps the dock's width.
     dockLog_->setWidget(new QWidget(dockLog_));
@@ -146,10 +166,12 @@ void Form1::BuildSideViews() {
     latestLine_->setMinimumWidth(1);
     statusBar()->setObjectName("statusBar");
     statusBar()->addWidget(latestLine_, 1);
+    statusBar()->addPermanentWidget(privacy_->Mark());
 
     marks_ = std::make_unique<TableMarks>();
     connectingTimer_.setInterval(100);
     connect(&connectingTimer_, &QTimer::timeout, this, [this] { CheckConnecting(); });
+    BuildExtras();
 }
 
 void Form1::Form_Load() {
@@ -214,15 +236,27 @@ GameLogPanel& Form1::Panel() {
 }
 
 void Form1::SetPortMappingOutcome(const QString& line, const QString& copyText) {
-    Panel().SetExtraAddressLine(line, copyText);
+    const std::string code = privacy_->Code().toStdString();
+    const QString invitation =
+        copyText.isEmpty() ? copyText
+                           : QString::fromStdString(InvitationString(copyText.toStdString(), code));
+    Panel().SetExtraAddressLine(line, invitation);
+    // A friend elsewhere needs the internet address, not the one at home.
+    if (!invitation.isEmpty() && game_.Listening() && game_.State().Role == kNotConnected) {
+        Log(QString("Waiting for a player: give them %1 (from the internet).").arg(invitation), {});
+    }
 }
 
 // While the server waits, the addresses to give a friend are in view at any window size.
 void Form1::ShowHosting() {
     if (!game_.Listening()) return;
     const int port = options_.listeningPort ? options_.listeningPort() : game_.Port();
+    // Each line is a whole invitation: the address, the port and the code.
+    const std::string code = privacy_->Code().toStdString();
     QStringList addresses;
-    for (const QHostAddress& a : HostAddresses()) addresses << WithPort(a, port);
+    for (const QHostAddress& a : HostAddresses())
+        addresses << QString::fromStdString(
+            InvitationString(WithPort(a, port).toStdString(), code));
     Panel().ShowAddresses(addresses);
     dockLog_->show();
     Log(addresses.isEmpty()
@@ -230,6 +264,11 @@ void Form1::ShowHosting() {
                   .arg(port)
             : QString("Waiting for a player: give them %1.").arg(addresses.front()),
         {});
+    if (!code.empty())
+        Log(QString("The invitation code is %1: a player from outside this computer's "
+                    "networks must show it.")
+                .arg(QString::fromStdString(code)),
+            {});
 }
 
 void Form1::mnuClient_Command() {
@@ -247,6 +286,8 @@ void Form1::OnConnecting(const std::string& host, int port) {
     game_.SetHostDefault(host);
     Log("Connecting to " + shown + "...", {});
     connectingTimer_.start();
+    connectingFor_.start();
+    ShowConnecting(true);
 }
 
 // Ends the "Connecting to" feedback once the connection is made or has failed.
@@ -254,6 +295,13 @@ void Form1::CheckConnecting() {
     if (connectingTo_.isEmpty()) {
         connectingTimer_.stop();
         return;
+    }
+    if (game_.State().Role == kClient && link_.State(0) != kStateConnected &&
+        connectingFor_.elapsed() >= options_.connectTimeoutMs) {
+        // A host that drops the packets never answers: the attempt ends in bounded time.
+        Command([&] { game_.tcpTalker_ConnectFailed(0); });
+        // Idle again, the game has had this told already.
+        if (connectingTo_.isEmpty()) return;
     }
     if (game_.State().Role != kClient) {
         Log("Could not connect to " + connectingTo_ + ".", GameLogPanel::Tone::Result);
@@ -264,50 +312,69 @@ void Form1::CheckConnecting() {
     }
     connectingTo_.clear();
     connectingTimer_.stop();
+    ShowConnecting(false);
 }
 
-// Hosts like "Be The Server", but on 127.0.0.1 and a free port only, and starts the computer
-// opponent as the client on that port.
+// Hosts like "Be The Server", but over a socket pair instead of a port: the computer opponent
+// is started with the other end, so no program but the one started here can take its seat.
 void Form1::mnuComputer_Click() {
-    const int port = game_.Port();
-    if (options_.listenLocalOnly) options_.listenLocalOnly(true);
-    game_.SetPort(0);
+    int pair[2] = {-1, -1};
+    if (!options_.useConnectedDescriptor ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        ComputerNotStarted();
+        return;
+    }
+    privacy_->HostForTheComputer();
+    options_.useConnectedDescriptor(pair[0]);
     Command([&] { game_.mnuServer_Click(); });
-    game_.SetPort(port);
-    if (options_.listenLocalOnly) options_.listenLocalOnly(false);
-    if (!game_.Listening()) return;
-    const int listening = options_.listeningPort ? options_.listeningPort() : 0;
+    if (!game_.Listening()) {
+        ::close(pair[1]);
+        return;
+    }
+    StartComputer(pair[1]);
+}
+
+// Starts the computer opponent with the other end of the socket pair the game was given.
+void Form1::StartComputer(int descriptor) {
     const ComputerOpponent::Settings settings = ComputerSettings();
+    computerLevel_ = settings.level;
     bool started = false;
     if (options_.startComputer) {
-        started = options_.startComputer(listening, settings);
+        started = options_.startComputer(descriptor, settings);
     } else {
         computer_ = std::make_unique<ComputerOpponent>();
         // A bot that ends before it joined (a bad option, a crash) must not leave the window
         // waiting for a client that never comes.
-        computer_->OnFinished([this] {
-            QTimer::singleShot(0, this, [this] {
-                if (!game_.Listening() || game_.State().Role != kNotConnected) return;
-                Command([&] { game_.StopListening(); });
-                MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "",
-                       Icon::None);
-            });
-        });
-        started = computer_->Start(listening, settings);
+        computer_->OnFinished([this] { QTimer::singleShot(0, this, [this] { ComputerGone(); }); });
+        started = computer_->Start(descriptor, settings);
     }
     if (!started) {
         computer_.reset();
         Command([&] { game_.StopListening(); });
-        MsgBox(
-            "The computer opponent (parlino-bot) could not be started, so the game is not "
-            "hosted.",
-            Buttons::Ok, "", Icon::None);
+        ComputerNotStarted();
         return;
     }
+    computerHosted_ = true;
     Log(QString("Starting the computer opponent: %1, %2 ms a move.")
             .arg(levels_->checkedAction()->text())
             .arg(settings.thinkMs),
         {});
+}
+
+void Form1::ComputerNotStarted() {
+    MsgBox(
+        "The computer opponent (parlino-bot) could not be started, so the game is not "
+        "hosted.",
+        Buttons::Ok, "", Icon::None);
+}
+
+// The computer's end of the pair closed, or its process ended, before the game began: there
+// is no one else who could join, so the hosting stops.
+void Form1::ComputerGone() {
+    if (!computerHosted_ || !game_.Listening() || game_.State().Role != kNotConnected) return;
+    computerHosted_ = false;
+    Command([&] { game_.StopListening(); });
+    MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "", Icon::None);
 }
 
 void Form1::OpenRouterPort() {

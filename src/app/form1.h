@@ -8,11 +8,13 @@
 // Screen), form1_resize.cpp (resizing) and this class's own form1.cpp (start-up, commands).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +22,15 @@
 #include <vector>
 
 #include "app/computer_opponent.h"
+#include "app/deal_notice.h"
 #include "app/dialog.h"
 #include "app/game_log_panel.h"
 #include "app/move_words.h"
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
+#include "app/score_sheet.h"
 #include "app/table_marks.h"
+#include "app/table_privacy.h"
 #include "chat/chat_transcript.h"
 #include "display/card_deck.h"
 #include "display/card_image.h"
@@ -49,6 +54,9 @@ constexpr double kDesignHeight = 8715;
 // it); the local player's turn shows at twice this.
 constexpr int kStatusBasePoints = 10;
 
+// The most characters the address box takes: more than any host name with its port.
+constexpr int kMaxTypedLine = 300;
+
 struct Form1Options {
     // The SVG card deck; empty for the built-in pictures. Unset: the installed "anglo" deck.
     std::optional<QString> deckPath;
@@ -64,16 +72,23 @@ struct Form1Options {
         inputBox;
     // The port the server actually listens on (it may differ from the one asked for).
     std::function<int()> listeningPort;
-    // Makes the socket listen on 127.0.0.1 only (true) or on every interface (false).
-    std::function<void(bool)> listenLocalOnly;
-    // Starts the computer opponent against 127.0.0.1:port; unset, parlino-bot is started.
-    std::function<bool(int port, const ComputerOpponent::Settings&)> startComputer;
+    // Gives the socket an already connected descriptor that its next Listen takes as the one
+    // connection (the computer opponent's seat); unset, the computer cannot be played.
+    std::function<void(int descriptor)> useConnectedDescriptor;
+    // Starts the computer opponent on its end of the socket pair, which it then owns; unset,
+    // parlino-bot is started.
+    std::function<bool(int descriptor, const ComputerOpponent::Settings&)> startComputer;
     // How the host finds the router that forwards its port; unset, no router is asked.
     portmap::Discovery routerDiscovery;
     // Where the window keeps what it remembers between runs; unset, the user's settings.
     QString settingsFile;
     // Whether the game log panel starts open when no earlier run has said otherwise.
     bool showLog = true;
+    // How long a connection may take to be made before "Unable to Connect."
+    int connectTimeoutMs = 15000;
+    // The private table the window's link runs through, and its front; unset, none.
+    PrivateTable* privateTable = nullptr;
+    TableEdge* tableEdge = nullptr;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -91,6 +106,11 @@ public:
     // The latest line of the log, as the status bar shows it.
     QString LatestLine() const;
     const SessionTally& Tally() const { return tally_; }
+    const ScoreSheet& Sheet() const { return *sheet_; }
+    // The rings of Show Meldable Cards, of the Hint and of the keys' place in the hand.
+    const RingSet& MeldableRings() const { return *meldableRings_; }
+    const RingSet& HintRings() const { return *hintRings_; }
+    const RingSet& CursorRing() const { return *cursorRing_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -126,6 +146,7 @@ public:
     void OnPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
+    void OnPeerCutOff(int refused) override;
     void OnConnecting(const std::string& host, int port) override;
 
     // --- ResizableForm
@@ -156,6 +177,25 @@ private:
     void BuildMenus();
     void BuildSideViews();
     void BuildOwnMenus();
+    // The score sheet, the statistics and the deal's log lines (form1_extras.cpp).
+    void BuildExtras();
+    QString Opponent() const;
+    void NoticeDeal();
+    void LogRefusal(const std::string& boxText);
+    void NoteRound(const RoundSummary& round);
+    void NoteGame(const GameResult& result);
+    void ShowStatistics();
+    // Every menu list in the menu bar's font, whatever the resizer made of it.
+    void OneMenuFont();
+    // Keys, the double click, Show Meldable Cards and the Hint (play_controls.cpp).
+    void BuildPlayControls();
+    void MoveCursor(int step);
+    void ShowHint();
+    void PlaceHints();
+    // A new game against the computer without quitting, the one in play lost when resigned
+    // (computer_games.cpp).
+    void BuildComputerGames();
+    void NewComputerGame(bool resign);
     void Form_Load();
     // Send stays off until a game socket is connected: with no peer it would only end the
     // program with the message that the opponent has disappeared.
@@ -166,6 +206,9 @@ private:
     // Has the card pictures for the present sizes rendered in the background.
     void PreparePictures();
     void mnuComputer_Click();
+    void StartComputer(int descriptor);
+    void ComputerNotStarted();
+    void ComputerGone();
     void mnuClient_Command();
     void mnuHowToPlay_Click();
     void Log(const QString& line, GameLogPanel::Tone tone);
@@ -173,6 +216,9 @@ private:
     // After "Be The Server": asks the router to forward the game port, off the UI thread.
     void OpenRouterPort();
     void CheckConnecting();
+    // The connect attempt's Cancel (File menu and status bar) and its time limit.
+    void BuildConnectCancel();
+    void ShowConnecting(bool connecting);
     void PlaceMarks();
 
     Link& link_;
@@ -229,15 +275,34 @@ private:
     QLabel* latestLine_ = nullptr;
     std::unique_ptr<TableMarks> marks_;
     std::unique_ptr<ComputerOpponent> computer_;
+    bool computerHosted_ = false;  // the window hosts the computer over a socket pair
     modResizer resizer_;
     Game game_;
     SessionTally tally_;
     QString connectingTo_;
     QTimer connectingTimer_;
+    QElapsedTimer connectingFor_;
+    QAction* mnuCancelConnect_ = nullptr;
+    QPushButton* cancelConnect_ = nullptr;
     bool shown_ = false;
     bool unloading_ = false;
     bool picturesPrepared_ = false;
     std::unique_ptr<PortForwarding> portForwarding_;
+    QDockWidget* dockSheet_ = nullptr;
+    ScoreSheet* sheet_ = nullptr;
+    QLabel* lastTable_ = nullptr;  // how the last round ended: the table and both hands
+    DealNotice deals_;
+    QString computerLevel_;  // the level of the computer opponent; empty against a friend
+    QAction* mnuShowMeldable_ = nullptr;
+    std::unique_ptr<RingSet> meldableRings_;
+    std::unique_ptr<RingSet> hintRings_;
+    std::unique_ptr<RingSet> cursorRing_;
+    std::vector<Integer> hintCards_;
+    std::array<Integer, 4> hintPosition_{};
+    int cursor_ = -1;  // the hand card the arrow keys are on
+    QAction* mnuNewGame_ = nullptr;
+    QAction* mnuResign_ = nullptr;
+    std::unique_ptr<TablePrivacy> privacy_;
 };
 
 }  // namespace parlino::app

@@ -181,6 +181,7 @@ void Form1::BuildMenus() {
     mnuAbout = findChild<QAction*>("mnuAbout");
 
     connect(mnuServer, &QAction::triggered, this, [this] {
+        privacy_->HostForAFriend();
         Command([&] { game_.mnuServer_Click(); });
         ShowHosting();
         OpenRouterPort();

@@ -52,6 +52,7 @@ void Form1::Form_Resize() {
     for (QWidget* f : frames) f->show();
     game_.AfterResize();
     rtbConvo->ColorizeRTB();
+    OneMenuFont();
     PlaceMarks();
     UpdateSendEnabled();
     if (picturesPrepared_) PreparePictures();

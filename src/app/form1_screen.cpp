@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/box_keys.h"
 #include "app/form1.h"
 #include "game/melds.h"
 
@@ -32,6 +34,7 @@ void SetPoints(QWidget* w, double points) {
 }  // namespace
 
 int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+    LogRefusal(text);
     if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
     QMessageBox box(this);
     box.setWindowTitle(Q(title));
@@ -55,6 +58,7 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    BoxKeyQuietTime quiet(&box);
     const int answer = box.exec();
     if (buttons == Buttons::Ok) return kAnswerOk;
     return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
@@ -63,10 +67,16 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
 std::string Form1::InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) {
     if (options_.inputBox) return options_.inputBox(prompt, title, defaultText);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-    return ok ? text.toStdString() : std::string();
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(Q(defaultText));
+    // A pasted megabyte is cut before the box lays it out; what is left is still longer than
+    // any address, so the game refuses it in words.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
 }
 
 void Form1::Pause(int milliseconds) {
@@ -74,7 +84,10 @@ void Form1::Pause(int milliseconds) {
     // Keeps the window painted but takes no input; data from the peer waits in the game.
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    // The player sees that the table is busy: a click now waits until the pause is over.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
 }
 
 void Form1::RefreshHands(char which) {
@@ -106,6 +119,7 @@ void Form1::ShowScores(const ScoreBoard& board) {
     lblLocalScore->setText(Q(board.LocalScore));
     lblRemoteScore->setText(Q(board.RemoteScore));
     lblFloat->setText(Q(board.Float));
+    NoticeDeal();
 }
 
 void Form1::ShowStatus(const StatusLine& status) {
@@ -197,6 +211,7 @@ void Form1::OnMove(const MoveEvent& move) {
 
 void Form1::OnRoundSettled(const RoundSummary& round) {
     tally_.Add(round);
+    NoteRound(round);
     Panel().ShowRound(round);
     Panel().ShowTally(Q(tally_.Words()));
     Log(Q(RoundWords(round)), GameLogPanel::Tone::Result);
@@ -205,6 +220,7 @@ void Form1::OnRoundSettled(const RoundSummary& round) {
 void Form1::OnGameOver(const GameResult& result) {
     portForwarding_->Close();
     tally_.Add(result);
+    NoteGame(result);
     Panel().ShowGame(result);
     Panel().ShowTally(Q(tally_.Words()));
     Log(Q(GameWords(result)), GameLogPanel::Tone::Result);
@@ -223,17 +239,32 @@ void Form1::OnPeerGone() {
 }
 
 void Form1::OnPeerBodyRefused(const RefusedBody& refused) {
-    Log(QString("Refused from your opponent (%1): %2").arg(Q(refused.reason), Q(refused.body)),
+    // After the first, which has its box, the refusals are only counted here.
+    const QString count =
+        refused.count > 1 ? QString(" (refused move %1 of this game)").arg(refused.count) : "";
+    Log(QString("Refused from your opponent (%1): %2%3")
+            .arg(Q(refused.reason), Q(refused.body), count),
+        GameLogPanel::Tone::Result);
+}
+
+void Form1::OnPeerCutOff(int refused) {
+    portForwarding_->Close();
+    Log(QString("Ended the connection after %1 refused moves from your opponent.").arg(refused),
         GameLogPanel::Tone::Result);
 }
 
 void Form1::OnSilentPeerLeft() {
+    if (computerHosted_) {
+        QTimer::singleShot(0, this, [this] { ComputerGone(); });
+        return;
+    }
     Log("A connection closed without a word; waiting for the next client.",
         GameLogPanel::Tone::Plain);
 }
 
 void Form1::PlaceMarks() {
     marks_->Place(*view_, game_.State(), game_.Melds());
+    PlaceHints();
 }
 
 }  // namespace parlino::app

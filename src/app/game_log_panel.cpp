@@ -33,13 +33,13 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("gameLogPanel");
     auto* layout = new QVBoxLayout(this);
 
-    addresses_ = new QGroupBox("Others reach this game at", this);
+    addresses_ = new display::Frame("Others reach this game at", this);
     addresses_->setObjectName("hostAddresses");
     addressRows_ = new QVBoxLayout(addresses_);
     addresses_->hide();
     layout->addWidget(addresses_);
 
-    round_ = new QGroupBox("Last round", this);
+    round_ = new display::Frame("Last round", this);
     round_->setObjectName("roundSummary");
     auto* grid = new QGridLayout(round_);
     const char* const heads[] = {"Melded", "Held", "Round", "Total"};
@@ -70,18 +70,8 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     grid->addWidget(tally_, 4, 0, 1, 5);
     layout->addWidget(round_);
 
-    log_ = new QListWidget(this);
-    // Long logs are laid out a batch at a time while the window is idle.
-    log_->setLayoutMode(QListView::Batched);
-    log_->setBatchSize(200);
-    follow_ = new QTimer(this);
-    follow_->setSingleShot(true);
-    follow_->setInterval(0);
-    connect(follow_, &QTimer::timeout, log_, &QListWidget::scrollToBottom);
+    log_ = new GameLogView(kMaxLines, this);
     log_->setObjectName("gameLog");
-    log_->setWordWrap(true);
-    log_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    log_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(log_, 1);
 
     auto* legend = new QLabel(
@@ -185,22 +175,14 @@ void GameLogPanel::ShowTally(const QString& words) {
 }
 
 void GameLogPanel::AddLine(const QString& line, Tone tone) {
-    auto* item = new QListWidgetItem(line);
-    if (tone == Tone::Opponent) item->setForeground(QColor(13, 71, 161));
-    if (tone == Tone::Result) {
-        QFont f = item->font();
-        f.setBold(true);
-        item->setFont(f);
-    }
-    log_->addItem(item);
-    while (log_->count() > kMaxLines) delete log_->takeItem(0);
-    follow_->start();
+    QTextCharFormat format;
+    if (tone == Tone::Opponent) format.setForeground(QColor(13, 71, 161));
+    if (tone == Tone::Result) format.setFontWeight(QFont::Bold);
+    log_->AddLine(line, format);
 }
 
 QStringList GameLogPanel::Lines() const {
-    QStringList lines;
-    for (int i = 0; i < log_->count(); ++i) lines << log_->item(i)->text();
-    return lines;
+    return log_->Lines();
 }
 
 QString GameLogPanel::Figure(int row, int column) const {

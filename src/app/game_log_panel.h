@@ -1,16 +1,15 @@
 // The side panel of the main window: the addresses a host gives out (each with a copy
 // button), the figures of the last round and game, the session's tally, and the game log,
-// one line per move and result, newest at the bottom and kept in view.
+// one line per move and result, newest at the bottom and followed (see GameLogView).
 #pragma once
 
-#include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QStringList>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/game_log_view.h"
+#include "display/card_image.h"
 #include "game/outcomes.h"
 
 namespace parlino::app {
@@ -42,6 +41,8 @@ public:
     QString GameLine() const { return gameLine_->text(); }
     QString TallyLine() const { return tally_->text(); }
     bool AddressesShown() const { return !addresses_->isHidden(); }
+    GameLogView& Log() { return *log_; }
+    const GameLogView& Log() const { return *log_; }
 
     // The log keeps the session's last lines only, so a long session stays light.
     static constexpr int kMaxLines = 20000;
@@ -52,19 +53,16 @@ signals:
 
 private:
     void RebuildAddresses();
-    // Follows the last line once the lines of this turn of the event loop are in: scrolling
-    // lays out every line, so doing it per line would cost the square of a burst.
-    QTimer* follow_;
 
-    QGroupBox* addresses_;
+    display::Frame* addresses_;
     QVBoxLayout* addressRows_;
     QStringList shownAddresses_;
     QString extraLine_, extraCopy_;
-    QGroupBox* round_;
+    display::Frame* round_;
     QLabel* figures_[2][4];
     QLabel* gameLine_;
     QLabel* tally_;
-    QListWidget* log_;
+    GameLogView* log_;
 };
 
 }  // namespace parlino::app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program: the main window with its socket pair, until the window is unloaded.
 #include <QApplication>
 
@@ -5,7 +6,9 @@
 #include "app/first_show.h"
 #include "app/form1.h"
 #include "app/program_options.h"
+#include "app/quit_on_signal.h"
 #include "net/socket.h"
+#include "net/table_edge.h"
 #include "parlino_config.h"
 
 int main(int argc, char* argv[]) {
@@ -19,12 +22,19 @@ int main(int argc, char* argv[]) {
     int code = 0;
     {
         parlino::tcpTalker talker;
-        parlino::app::Form1 form(talker, parlino::app::ProgramOptions(talker));
-        talker.SetEvents(&form.game());
+        // The game talks through the private table, which talks through the socket.
+        parlino::TableEdge edge;
+        parlino::PrivateTable table(talker, edge);
+        edge.SetTable(&table);
+        parlino::app::Form1 form(table, parlino::app::ProgramOptions(talker, &table, &edge));
+        table.SetEvents(&form.game());
+        talker.SetEvents(&table);
+        const parlino::app::QuitOnSignal quitOnSignal(form);
         parlino::app::ShowMaximisedAtOnce(form);
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.
         talker.SetEvents(nullptr);
+        table.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }

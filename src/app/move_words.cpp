@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/cards.h"
+#include "game/melds.h"
 
 namespace parlino::app {
 
@@ -67,9 +68,19 @@ std::string Signed(int n) {
 
 std::string CardList(const std::vector<Integer>& cards) {
     if (cards.size() > 1 && OneSuit(cards)) {
+        // In rank order, the Ace after the King when the King is there too (a high run).
+        std::vector<Integer> ordered = cards;
+        const bool aceHigh = std::any_of(cards.begin(), cards.end(),
+                                         [](Integer c) { return GetCardValue(c) == 13; });
+        const auto rank = [aceHigh](Integer c) {
+            const int v = static_cast<int>(GetCardValue(c));
+            return v == 1 && aceHigh ? 14 : v;
+        };
+        std::sort(ordered.begin(), ordered.end(),
+                  [&](Integer a, Integer b) { return rank(a) < rank(b); });
         std::vector<std::string> values;
-        for (Integer c : cards) values.emplace_back(ValueName(c));
-        return Join(values, ", ") + " of " + kSuitNames[GetCardSuit(cards.front()) - 1];
+        for (Integer c : ordered) values.emplace_back(ValueName(c));
+        return Join(values, " and ") + " of " + kSuitNames[GetCardSuit(cards.front()) - 1];
     }
     std::vector<std::string> names;
     for (Integer c : cards) names.push_back(GetCardName(c, true));
@@ -127,6 +138,26 @@ std::string RoundWords(const RoundSummary& r) {
 std::string GameWords(const GameResult& g) {
     return std::string(g.won ? "You won the game" : "Your opponent won the game") + ", " +
            std::to_string(g.localTotal) + " to " + std::to_string(g.remoteTotal) + ".";
+}
+
+std::string FinalTableWords(const TableState& st, const MeldTable& melds) {
+    const auto hand = [](const CardArray& cards, Integer count) {
+        std::vector<Integer> held;
+        for (int i = 0; i < count; ++i) held.push_back(cards[i]);
+        return held.empty() ? std::string("nothing") : CardList(held);
+    };
+    std::vector<std::string> columns;
+    for (int c = 0; c < melds.ColumnCount(); ++c) {
+        const MeldCards cards = ColumnCards(melds, c);
+        if (cards.empty()) continue;
+        columns.push_back(CardList(cards) +
+                          (melds.Owner(c) == Side::Local ? " (yours)" : " (your opponent's)"));
+    }
+    std::string table;
+    for (std::size_t i = 0; i < columns.size(); ++i) table += (i ? "; " : "") + columns[i];
+    return "The table at the round's end: " + (table.empty() ? std::string("no meld") : table) +
+           ". Your hand: " + hand(st.LocalHand, st.LocalCount) +
+           ". Your opponent's hand: " + hand(st.RemoteHand, st.RemoteCount) + ".";
 }
 
 void SessionTally::Add(const RoundSummary& r) {

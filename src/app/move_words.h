@@ -10,8 +10,8 @@
 
 namespace parlino::app {
 
-// "Four, Five, Six of Clubs" for cards of one suit, "Seven of Hearts, Seven of Spades" for
-// others; the last two joined by "and" unless the list is a run or set being named whole.
+// "Four, Five and Six of Clubs" for cards of one suit, in rank order (the Ace after a King),
+// "Seven of Hearts and Seven of Spades" for others, in the order given.
 std::string CardList(const std::vector<Integer>& cards);
 
 // What a meld column is, seen by the reader: "your diamond run", "your opponent's set of
@@ -23,6 +23,8 @@ std::string MeldWords(const std::vector<Integer>& column, Side owner);
 std::string MoveWords(const MoveEvent& move, const std::vector<Integer>& column, Side owner);
 
 std::string RoundWords(const RoundSummary& round);
+// How a round ended: the melds on the table with who laid them, and both hands.
+std::string FinalTableWords(const TableState& st, const MeldTable& melds);
 std::string GameWords(const GameResult& game);
 
 // The session so far: rounds and games, won, lost and tied.

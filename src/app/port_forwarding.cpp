@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/port_forwarding.h"
 
 #include <QWidget>
@@ -22,6 +23,7 @@ PortForwarding::PortForwarding(portmap::Discovery discovery, QSettings& settings
 }
 
 void PortForwarding::Open(int port) {
+    hostingPort_ = port;
     if (!Enabled() || !discovery_) return;
     if (!mapper_) mapper_ = std::make_unique<portmap::PortMapper>(portmap::Settings{}, discovery_);
     open_ = true;
@@ -33,6 +35,7 @@ void PortForwarding::Open(int port) {
 }
 
 void PortForwarding::Close() {
+    hostingPort_ = 0;
     if (!open_) return;
     open_ = false;
     mapper_->Release();
@@ -42,6 +45,7 @@ void PortForwarding::Close() {
 void PortForwarding::Show(const portmap::Outcome& o) {
     // A report that arrives after the game ended says nothing about the next one.
     if (!open_ || o.status == portmap::Status::Removed) return;
+    // Only the address and the port checked as such come from the router's answer.
     const QString line = QString::fromStdString(o.Text());
     // The Copy button gives the address a friend types in.
     const QString copy =
@@ -54,7 +58,14 @@ void PortForwarding::Show(const portmap::Outcome& o) {
 
 void PortForwarding::Remember(bool on) {
     settings_.setValue(kKeyOpenPort, on);
-    if (!on) Close();
+    if (!on) {
+        const int port = hostingPort_;
+        Close();
+        hostingPort_ = port;  // switched on again, it opens the port of the same hosting
+    } else if (hostingPort_ != 0 && !open_) {
+        // Switched on while hosting: the router is asked now, not at the next hosting.
+        Open(hostingPort_);
+    }
 }
 
 }  // namespace parlino::app

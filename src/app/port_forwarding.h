@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of opening the game port on the router: the Options item that switches it
 // on and off (remembered between runs) and the mapping worker, whose outcomes come back queued
 // to the UI thread as a line for beside the host's addresses.
@@ -24,9 +25,11 @@ public:
     QAction* Toggle() const { return toggle_; }
     bool Enabled() const { return toggle_->isChecked(); }
 
-    // Asks the router to forward the port, when the Options item is on; returns at once.
+    // Asks the router to forward the port, when the Options item is on (or as soon as it is
+    // switched on while still hosting); returns at once.
     void Open(int port);
-    // Removes the mapping, without waiting for the router.
+    // Removes the mapping, without waiting for the router; the worker's removal is waited for
+    // (about a second at most) when this goes.
     void Close();
 
 signals:
@@ -44,6 +47,7 @@ private:
     QSettings& settings_;
     QAction* toggle_;
     bool open_ = false;
+    int hostingPort_ = 0;  // the port being hosted, 0 when not hosting
     // Last, so the worker is gone before what it reports to.
     std::unique_ptr<portmap::PortMapper> mapper_;
 };

@@ -2,19 +2,20 @@
 // the program (and the start-up benchmark does the same).
 #pragma once
 
-#include <QHostAddress>
-
 #include "app/form1.h"
 #include "net/socket.h"
 
 namespace parlino::app {
 
-inline Form1Options ProgramOptions(tcpTalker& talker) {
+inline Form1Options ProgramOptions(tcpTalker& talker, PrivateTable* table = nullptr,
+                                   TableEdge* edge = nullptr) {
     Form1Options options;
+    options.privateTable = table;
+    options.tableEdge = edge;
     options.listeningPort = [&talker] { return talker.ListeningPort(); };
     options.routerDiscovery = portmap::DiscoverRouter;
-    options.listenLocalOnly = [&talker](bool localOnly) {
-        talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+    options.useConnectedDescriptor = [&talker](int descriptor) {
+        talker.UseConnectedDescriptor(descriptor);
     };
     return options;
 }

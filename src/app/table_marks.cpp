@@ -26,7 +26,9 @@ QRegion InView(const CardImage* image) {
             continue;
         }
         const auto* card = qobject_cast<const CardImage*>(o);
-        if (above && card && !card->isHidden() && card->geometry().intersects(own)) {
+        // A blank slot (the rest of a meld column) is shown but covers nothing.
+        if (above && card && !card->isHidden() && card->TagValue() != 0 &&
+            card->geometry().intersects(own)) {
             region -= QRegion(card->geometry());
         }
     }
@@ -35,21 +37,60 @@ QRegion InView(const CardImage* image) {
 
 }  // namespace
 
-CardMark::CardMark(QWidget* parent) : QWidget(parent) {
+CardMark::CardMark(QWidget* parent, QColor colour) : QWidget(parent), colour_(colour) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setObjectName("cardMark");
 }
 
 void CardMark::paintEvent(QPaintEvent*) {
+    // The mask is the ring; everything inside it is the mark's colour.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = std::max(2.0, width() / 16.0);
-    QColor fill = kMarkColour;
-    fill.setAlpha(30);
-    p.setBrush(fill);
-    p.setPen(QPen(kMarkColour, pen));
-    p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 4, 4);
+    p.fillRect(rect(), colour_);
+}
+
+void CardMark::Ring(const CardImage& image) {
+    RingAround(InView(&image).translated(image.pos()), MarkWidth(image));
+}
+
+void CardMark::RingAround(const QRegion& inFrame, int width) {
+    // The ring lies around the cards' part in view, outside their faces: every pixel of the
+    // cards themselves (their corner index above all) stays as it is.
+    const QRect box = inFrame.boundingRect().adjusted(-width, -width, width, width);
+    setGeometry(box);
+    setMask(MarkRing(inFrame, width).translated(-box.topLeft()));
+    show();
+    raise();
+}
+
+int MarkWidth(const CardImage& image) {
+    return std::max(2, (image.width() + 12) / 24);
+}
+
+QRegion MarkRing(const QRegion& inView, int width) {
+    QRegion grown;
+    for (const QRect& r : inView) grown += r.adjusted(-width, -width, width, width);
+    return grown - inView;
+}
+
+void RingSet::Place(const std::vector<const CardImage*>& images) {
+    QMap<QWidget*, std::size_t> used;
+    shown_ = 0;
+    for (const CardImage* image : images) {
+        if (!image || image->isHidden()) continue;
+        QWidget* frame = image->parentWidget();
+        auto& pool = pool_[frame];
+        std::size_t& n = used[frame];
+        while (n < pool.size() && pool[n].isNull()) pool.erase(pool.begin() + static_cast<long>(n));
+        if (n == pool.size()) pool.emplace_back(new CardMark(frame, colour_));
+        pool[n++]->Ring(*image);
+        ++shown_;
+    }
+    for (auto [frame, pool] : pool_.asKeyValueRange()) {
+        for (std::size_t k = used.value(frame); k < pool.size(); ++k) {
+            if (!pool[k].isNull()) pool[k]->hide();
+        }
+    }
 }
 
 void TableMarks::Clear() {
@@ -85,11 +126,7 @@ CardMark* TableMarks::NextMark(QWidget* frame) {
 
 void TableMarks::Mark(const CardImage* image) {
     if (!image || image->isHidden()) return;
-    CardMark* mark = NextMark(image->parentWidget());
-    mark->setGeometry(image->geometry());
-    mark->setMask(InView(image));
-    mark->show();
-    mark->raise();
+    NextMark(image->parentWidget())->Ring(*image);
     marked_.push_back(image);
 }
 
@@ -107,10 +144,22 @@ void TableMarks::Place(const display::TableView& view, const TableState& st,
             Mark(view.UpPile()[static_cast<std::size_t>(i)]);
         }
     }
+    // The marked cards of one column, one under the other, share one ring: no line of it
+    // crosses the strip of a card in view.
     const int images = std::min<int>(melds.ImageCount(), static_cast<int>(view.Meld().size()));
-    for (int i = 0; i < images; ++i) {
-        const CardImage* image = view.Meld()[static_cast<std::size_t>(i)];
-        if (Holds(laid_, melds.Tag(i))) Mark(image);
+    for (int first = 0; first < images; first += kMeldRows) {
+        QRegion together;
+        int width = 0;
+        QWidget* frame = nullptr;
+        for (int i = first; i < first + kMeldRows && i < images; ++i) {
+            const CardImage* image = view.Meld()[static_cast<std::size_t>(i)];
+            if (!Holds(laid_, melds.Tag(i)) || image->isHidden()) continue;
+            together += InView(image).translated(image->pos());
+            width = std::max(width, MarkWidth(*image));
+            frame = image->parentWidget();
+            marked_.push_back(image);
+        }
+        if (frame) NextMark(frame)->RingAround(together, width);
     }
     for (auto [frame, pool] : pool_.asKeyValueRange()) {
         for (std::size_t k = used_[frame]; k < pool.size(); ++k) {
@@ -155,6 +204,12 @@ void TableMarks::Place(const display::TableView& view, const TableState& st,
     }
     for (std::size_t k = static_cast<std::size_t>(columns); k < stripePool_.size(); ++k) {
         if (!stripePool_[k].isNull()) stripePool_[k]->hide();
+    }
+    // A ring is never cut by a stripe beside it.
+    for (auto [frame, pool] : pool_.asKeyValueRange()) {
+        for (std::size_t k = 0; k < used_[frame] && k < pool.size(); ++k) {
+            if (!pool[k].isNull()) pool[k]->raise();
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// Marks drawn over the table: an amber frame on every card of the opponent's latest turn
+// Marks drawn over the table: an amber ring around every card of the opponent's latest turn
 // (the cards it took, laid down or laid off, and its discard) until its next turn begins,
 // and a stripe beside each meld column in the colour of the side that laid it. The marks
 // follow the cards, not the image slots, so a marked card that moves on loses its mark.
@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QMap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -21,14 +22,39 @@ inline const QColor kMarkColour{255, 193, 7};          // the opponent's last tu
 inline const QColor kOwnMeldColour{240, 240, 240};     // a column you laid
 inline const QColor kRemoteMeldColour{100, 181, 246};  // a column your opponent laid
 
-// One frame over one card image, clipped to the part of the card that is in view.
+// The width of the ring that marks a card, in pixels: a thin line at any card size.
+int MarkWidth(const display::CardImage& image);
+// A ring of the given width around a region (a card's part in view), outside it.
+QRegion MarkRing(const QRegion& inView, int width);
+
+// A ring around one card image, outside the part of the card that is in view.
 class CardMark : public QWidget {
     Q_OBJECT
 public:
-    explicit CardMark(QWidget* parent);
+    explicit CardMark(QWidget* parent, QColor colour = kMarkColour);
+    // Rings the part in view of the image, which must be a sibling of the mark.
+    void Ring(const display::CardImage& image);
+    // Rings a region of the frame (cards' parts in view) with a ring of the given width.
+    void RingAround(const QRegion& inFrame, int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+};
+
+// Rings of one colour around any cards, each ring over the image's own frame.
+class RingSet {
+public:
+    explicit RingSet(QColor colour) : colour_(colour) {}
+    void Place(const std::vector<const display::CardImage*>& images);
+    std::size_t Shown() const { return shown_; }
+
+private:
+    QColor colour_;
+    QMap<QWidget*, std::vector<QPointer<CardMark>>> pool_;
+    std::size_t shown_ = 0;
 };
 
 class TableMarks {

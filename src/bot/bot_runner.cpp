@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <random>
 
+#include "private/invitation_code.h"
+#include "private/table_texts.h"
+
 namespace parlino::bot {
 
 namespace {
@@ -54,7 +57,14 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     trace_.SetGame(&game_);
     trace_.afterEvent = [this] { AfterEvent(); };
     trace_.stopped = [this] { return finished_; };
-    talker_.SetEvents(&trace_);
+    table_.SetEvents(&trace_);
+    talker_.SetEvents(&table_);
+    edge_.SetTable(&table_);
+    edge_.onLog = [this](const std::string& line) { Log(line); };
+    // How the table stands is no error: it goes with the rounds on standard output.
+    edge_.onMark = [this](TableMark mark) {
+        if (mark != TableMark::None) out_ << table_text::MarkText(mark) << std::endl;
+    };
     searchPool_.setMaxThreadCount(1);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
@@ -90,6 +100,7 @@ void Runner::Start() {
             }
             talker_.SetListenAddress(address);
         }
+        table_.SetPolicy({options_.code.empty() ? NewInvitationCode() : options_.code, false});
         game_.mnuServer_Click();
         if (talker_.ListeningPort() == 0) {
             listenFailed_ = true;
@@ -98,9 +109,15 @@ void Runner::Start() {
             return;
         }
         out_ << "listening on port " << talker_.ListeningPort() << std::endl;
+        out_ << "invitation code " << table_.Policy().code << std::endl;
         StartPortMapping();
     } else {
-        screen_.host = options_.host;
+        screen_.host = options_.code.empty() ? options_.host : options_.host + " " + options_.code;
+        if (options_.socketFd >= 0) {
+            // The connection is there already; the address box only needs an answer.
+            talker_.UseConnectedDescriptor(options_.socketFd);
+            screen_.host = "127.0.0.1";
+        }
         game_.mnuClient_Click();
         if (game_.State().Role != kClient) {
             Finish(Verdict());
@@ -255,6 +272,10 @@ void Runner::Finish(int code) {
     trace_.Flush();
     if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");
+    if (screen_.peerRefused > 1) {
+        Log(std::to_string(screen_.peerRefused) +
+            " of the opponent's messages were refused; the first is reported above");
+    }
     if (const auto removed = portMapper_.Stop()) Log(removed->Text());
     // The sockets close when the talker goes; it first hands the kernel whatever is still
     // waiting to be sent, so the last move reaches the opponent.

@@ -18,6 +18,7 @@
 #include "bot/trace.h"
 #include "game/game.h"
 #include "net/socket.h"
+#include "net/table_edge.h"
 #include "portmap/port_mapper.h"
 
 namespace parlino::bot {
@@ -64,7 +65,9 @@ private:
     std::ostream& err_;
     BotScreen screen_;
     tcpTalker talker_;
-    Trace trace_{talker_};  // between the game and the talker, both ways
+    TableEdge edge_;
+    PrivateTable table_{talker_, edge_};  // seals what passes between two Parlinos
+    Trace trace_{table_};                 // between the game and the table, both ways
     Game game_{screen_, trace_};
     Player player_;
     QTimer moveTimer_;

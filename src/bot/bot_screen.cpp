@@ -36,6 +36,12 @@ void BotScreen::OnPeerGone() {
     Log(text::kPeerGone);
 }
 
+void BotScreen::OnPeerCutOff(int refused) {
+    // The box that says so refuses no move of the bot's.
+    peerGone = true;
+    Log(text::kPeerKeepsRefused + " (" + std::to_string(refused) + " refused)");
+}
+
 void BotScreen::Unload() {
     ended = true;
     if (onEnd) onEnd();

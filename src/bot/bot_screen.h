@@ -20,8 +20,9 @@ public:
     std::function<void(const GameResult&)> onGameOver;  // a game ended
     std::function<void()> onEnd;                        // the program is to end
 
-    int errors = 0;    // run-time errors the core reported
-    int refusals = 0;  // moves the rules refused
+    int errors = 0;       // run-time errors the core reported
+    int refusals = 0;     // moves the rules refused
+    int peerRefused = 0;  // the opponent's bodies the rules refused; the first one reported
     bool peerGone = false;
     bool connectFailed = false;
     bool ended = false;
@@ -44,6 +45,9 @@ public:
         if (onGameOver) onGameOver(result);
     }
     void OnErrorReported(const ErrorReport& report) override;
+    // Counted, not written: only the first refusal is reported, and the total at the end.
+    void OnPeerBodyRefused(const RefusedBody& refused) override { peerRefused = refused.count; }
+    void OnPeerCutOff(int refused) override;
     void OnPeerGone() override;
     void Unload() override;
     void EndProgram() override;

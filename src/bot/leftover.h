@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a hand would still hold once its best melds were laid down: the playouts that stop
 // before the round ends are valued by it, so that a side holding many cards is charged for
 // the ones it cannot use rather than for all of them.

@@ -1,6 +1,7 @@
 #include "bot/moves.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/cards.h"
 #include "game/melds.h"
@@ -14,11 +15,14 @@ bool Holds(const std::vector<Integer>& cards, Integer c) {
     return std::find(cards.begin(), cards.end(), c) != cards.end();
 }
 
-// Every non-empty subset of `cards` with at most `most` members.
-std::vector<std::vector<Integer>> Subsets(const std::vector<Integer>& cards, std::size_t most) {
+// Every subset of `cards` with at least `least` (at least one) and at most `most` members.
+std::vector<std::vector<Integer>> Subsets(const std::vector<Integer>& cards, std::size_t most,
+                                          std::size_t least = 1) {
     std::vector<std::vector<Integer>> out;
     const unsigned n = static_cast<unsigned>(cards.size());
+    if (n < least) return out;
     for (unsigned mask = 1; mask < (1u << n); ++mask) {
+        if (static_cast<std::size_t>(std::popcount(mask)) < least) continue;
         std::vector<Integer> pick;
         for (unsigned i = 0; i < n; ++i) {
             if (mask & (1u << i)) pick.push_back(cards[i]);
@@ -94,7 +98,8 @@ std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) 
         moves.push_back({Move::Kind::Meld, -1, cards});
     };
     for (int value = kAce; value <= kKing; ++value) {
-        for (const auto& pick : Subsets(OfValue(hand, value), kNumSuits)) add(pick);
+        // A new meld has three cards at least; smaller picks would only be refused.
+        for (const auto& pick : Subsets(OfValue(hand, value), kNumSuits, 3)) add(pick);
     }
     for (int suit = kSpades; suit <= kHearts; ++suit) {
         for (int lo = 0; lo < kRunPlaces; ++lo) {

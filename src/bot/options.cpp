@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "private/invitation.h"
+
 namespace parlino::bot {
 
 namespace {
@@ -49,6 +51,9 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--connect") {
             connect = value(o.host);
             if (connect && o.host.empty()) p.error = "--connect needs a host";
+        } else if (a == "--socket-fd") {
+            if (value(v) && (!ReadWhole(v, o.socketFd) || o.socketFd < 0))
+                p.error = "--socket-fd wants a descriptor number, not '" + v + "'";
         } else if (a == "--port") {
             if (value(v) && (!ReadWhole(v, o.port) || o.port < 0 || o.port > 65535))
                 p.error = "--port wants a number from 0 to 65535, not '" + v + "'";
@@ -86,6 +91,12 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
                 p.error = "--threads wants a number from 1 to 256, not '" + v + "'";
         } else if (a == "--trace") {
             value(o.trace);
+        } else if (a == "--code") {
+            if (value(v)) {
+                o.code = NormaliseCode(v);
+                if (o.code.empty())
+                    p.error = "--code wants eight characters such as K7QM-2XZD, not '" + v + "'";
+            }
         } else if (a == "--no-port-mapping") {
             o.portMapping = false;
         } else {
@@ -93,8 +104,8 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!p.error.empty() || o.help || o.version) return p;
-    if (o.serve == connect) {
-        p.error = "say either --serve or --connect HOST";
+    if (o.serve + connect + (o.socketFd >= 0) != 1) {
+        p.error = "say either --serve or --connect HOST (or --socket-fd N)";
     } else if (connect && o.port == 0) {
         p.error = "--connect needs the server's port, not 0";
     }
@@ -106,6 +117,8 @@ std::string Usage() {
 
   parlino-bot --serve [options]         listen and deal, as "Be The Server" does
   parlino-bot --connect HOST [options]  connect to a server, as "Connect to a server" does
+  parlino-bot --socket-fd N [options]   play as the client over an inherited, already
+                                        connected socket (how the window starts it)
 
 Options:
   --port N       the game port (default 8895); with --serve, 0 picks a free port
@@ -123,6 +136,9 @@ Options:
   --trace FILE   write one line per message: its number, who sent it, the message and a
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)
+  --code CODE    with --serve, the invitation code a player from outside this machine's
+                 networks must show (default: a fresh one, printed as "invitation code
+                 XXXX-XXXX"); with --connect, the code the host gave
   --no-port-mapping  with --serve, do not ask the router (UPnP or NAT-PMP) to forward the
                  port from the internet to this machine (never asked with --bind 127.0.0.1)
   --help         this text

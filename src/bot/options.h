@@ -13,7 +13,8 @@ namespace parlino::bot {
 
 struct Options {
     bool serve = false;
-    std::string host;  // --connect HOST
+    std::string host;   // --connect HOST
+    int socketFd = -1;  // --socket-fd N: play as the client over this inherited connection
     int port = kGamePort;
     std::string bind;  // the address --serve listens on; empty: every interface
     int games = 0;     // 0: play until the peer leaves
@@ -25,6 +26,8 @@ struct Options {
     std::string trace;  // file for the per-message digests; empty: none
     // With --serve, ask the router to forward the port from the internet.
     bool portMapping = true;
+    // --code: the invitation code; with --serve empty makes a fresh one.
+    std::string code;
     bool help = false;
     bool version = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helper threads of the strong level's search: a few threads that live across moves and
 // run at the lowest scheduling priority, so that a window on the same machine stays smooth.
 // The searching thread hands them a piece of work and takes back what they finished by its

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "game/cards.h"
 #include "game/melds.h"
@@ -161,10 +162,10 @@ double Keep(Cards kept, const Outlook& o) {
     return score;
 }
 
-// What the discard may give the opponent.
-double GiftOf(Integer d, const MeldTable& table, const Outlook& o) {
+// What the discard may give the opponent; `fitsTable`: it could be laid off on the table.
+double GiftOf(Integer d, bool fitsTable, const Outlook& o) {
     double gift = 0;
-    if (!LayOffsFrom({d}, table, 0).empty()) gift += kGiftFitsTable * MeldValue(d, false);
+    if (fitsTable) gift += kGiftFitsTable * MeldValue(d, false);
     for (Integer x : o.theirs) {
         if (GetCardValue(x) == GetCardValue(d)) gift += kGiftSameValue;
         const int gap = std::abs(GetCardValue(x) - GetCardValue(d));
@@ -225,18 +226,33 @@ public:
             hand_ |= Bit(st.LocalHand[i]);
         }
         outlook_ = Look(st, table);
+        // The hand down to the one card whose discard is judged (it is set each time).
+        alone_ = st;
+        alone_.LocalHand.Fill(0);
+        alone_.LocalCount = 1;
+        alone_.MustMeldCard = 0;
+        // A card that can be laid off alone is one of the hand's lay-offs, found once here
+        // rather than by looking over the table again for every card.
+        std::vector<Move> layOffs = LayOffsFrom(hand, table, 0);
+        Cards fits = 0;
+        for (const Move& m : layOffs) {
+            if (m.cards.size() == 1) fits |= Bit(m.cards.front());
+        }
         for (Integer c : hand) {
-            if (Bit(c) != 0) gift_[static_cast<std::size_t>(c)] = GiftOf(c, table, outlook_);
+            if (Bit(c) != 0)
+                gift_[static_cast<std::size_t>(c)] = GiftOf(c, (fits & Bit(c)) != 0, outlook_);
         }
         for (Move& m : MeldsFrom(hand, 0)) Add(std::move(m));
-        for (Move& m : LayOffsFrom(hand, table, 0)) Add(std::move(m));
+        for (Move& m : layOffs) Add(std::move(m));
         std::stable_sort(uses_.begin(), uses_.end(),
                          [](const Use& a, const Use& b) { return a.points > b.points; });
     }
 
     // `unknownDraw`: the hand is still to receive a card from the stack, which will be
     // discarded unless it helps. `mustLay`: a card the plan has to lay down.
-    Plan Best(bool unknownDraw, Integer mustLay) {
+    // `nodeLimit`: the most plans looked at; a choice between many draws shares its limit.
+    Plan Best(bool unknownDraw, Integer mustLay, long nodeLimit = kNodeLimit) {
+        nodeLimit_ = std::min(nodeLimit, kNodeLimit);
         unknownDraw_ = unknownDraw;
         must_ = (Bit(st_.MustMeldCard) | Bit(mustLay)) & hand_;
         plan_ = Plan{};
@@ -253,6 +269,13 @@ private:
     // with the most points first.
     static constexpr long kNodeLimit = 20000;
 
+public:
+    // What one choice of a draw looks at in all: three draws get the full limit each; a long
+    // up pile whose every card could be taken shares it, so no position a peer can bring
+    // about takes the choice long.
+    static constexpr long kDrawChoiceLimit = 3 * kNodeLimit;
+
+private:
     void Add(Move m) {
         Use u;
         for (Integer c : m.cards) u.cards |= Bit(c);
@@ -263,7 +286,7 @@ private:
 
     void Dfs(std::size_t from, Cards used, std::uint64_t columns, double points,
              std::vector<int>& chosen) {
-        if (++nodes_ > kNodeLimit) return;
+        if (++nodes_ > nodeLimit_) return;
         Judge(used, points, chosen);
         for (std::size_t j = from; j < uses_.size(); ++j) {
             const Use& u = uses_[j];
@@ -300,9 +323,11 @@ private:
             Consider(points + outlook_.floating, chosen, 0);
             return;
         }
+        // The table with the plan on it, built once for all the discards that ask for it.
+        std::optional<MeldTable> laid;
         for (Cards left = rest; left != 0; left &= left - 1) {
             const auto d = static_cast<Integer>(std::countr_zero(left));
-            if (!Allowed(rest, d, chosen)) continue;
+            if (!Allowed(rest, d, chosen, laid)) continue;
             const Cards kept = rest & ~Bit(d);
             const double end = kept == 0
                                    ? outlook_.goOut
@@ -313,22 +338,23 @@ private:
 
     // The discard rules, as they will stand once the plan is on the table (the card that
     // must be melded is in it).
-    bool Allowed(Cards rest, Integer d, const std::vector<int>& chosen) const {
+    bool Allowed(Cards rest, Integer d, const std::vector<int>& chosen,
+                 std::optional<MeldTable>& laid) {
         const rules::DiscardFacts facts{0, st_.NoDiscardCard, std::popcount(rest)};
         return rules::DiscardRule(d, facts, [&] {
-                   TableState after = st_;
-                   after.LocalHand.Fill(0);
-                   after.LocalHand[0] = d;
-                   after.LocalCount = 1;
-                   after.MustMeldCard = 0;
-                   std::vector<const Use*> laid;
-                   for (int j : chosen) laid.push_back(&uses_[static_cast<std::size_t>(j)]);
-                   return CheckMeld(after, AfterUses(table_, laid), d);
+                   if (!laid) {
+                       std::vector<const Use*> uses;
+                       for (int j : chosen) uses.push_back(&uses_[static_cast<std::size_t>(j)]);
+                       laid = AfterUses(table_, uses);
+                   }
+                   alone_.LocalHand[0] = d;
+                   return CheckMeld(alone_, *laid, d);
                }) == rules::DiscardRefusal::None;
     }
 
     const TableState& st_;
     const MeldTable& table_;
+    TableState alone_;
     Cards hand_ = 0;
     Outlook outlook_;
     std::array<double, kNumCards + 1> gift_{};
@@ -337,6 +363,7 @@ private:
     Cards must_ = 0;
     Plan plan_;
     long nodes_ = 0;
+    long nodeLimit_ = kNodeLimit;
 };
 
 // The state as it would be after taking the up pile from position `index`.
@@ -353,14 +380,15 @@ std::optional<Move> ChooseDraw(const View& v) {
     if (draws.empty()) return std::nullopt;
     std::optional<Move> best;
     double bestScore = -std::numeric_limits<double>::infinity();
+    const long share = PlanSearch::kDrawChoiceLimit / static_cast<long>(draws.size());
     for (const Move& m : draws) {
         Plan plan;
         if (m.kind == Move::Kind::DrawStack) {
-            plan = PlanSearch(v.st, v.table).Best(true, 0);
+            plan = PlanSearch(v.st, v.table).Best(true, 0, share);
         } else {
             // A card from the up pile is worth taking only when it goes down this turn.
             const TableState after = AfterTake(v.st, m.index);
-            plan = PlanSearch(after, v.table).Best(false, v.st.UpPile[m.index]);
+            plan = PlanSearch(after, v.table).Best(false, v.st.UpPile[m.index], share);
         }
         if (plan.found && plan.score > bestScore) {
             bestScore = plan.score;

@@ -55,6 +55,9 @@ public:
     void Close(int element) override { link_.Close(element); }
     void Unload(int element) override { link_.Unload(element); }
     void HoldIncoming(bool hold) override { link_.HoldIncoming(hold); }
+    std::string PeerAddress(int element) const override { return link_.PeerAddress(element); }
+    void OfferCode(const std::string& code) override { link_.OfferCode(code); }
+    void PeerProven(int element) override { link_.PeerProven(element); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

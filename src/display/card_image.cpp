@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <cmath>
 
 namespace parlino::display {
@@ -38,7 +40,26 @@ CardImage::CardImage(const Deck& deck, int index, QWidget* parent)
 void CardImage::SetPicture(CardPicture picture) {
     if (picture == picture_) return;
     picture_ = picture;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaqueWanted_ && !picture_.Empty());
     update();
+}
+
+void CardImage::SetOpaque(bool opaque) {
+    opaqueWanted_ = opaque;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaqueWanted_ && !picture_.Empty());
+}
+
+void MarkOpaque(const std::vector<CardImage*>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        CardImage* image = row[i];
+        if (image->isHidden()) continue;
+        const QRect here = image->geometry();
+        bool covers = false;
+        for (std::size_t j = 0; j < i && !covers; ++j) {
+            covers = !row[j]->isHidden() && row[j]->geometry().intersects(here);
+        }
+        image->SetOpaque(!covers);
+    }
 }
 
 void CardImage::SetBorderStyle(int style) {
@@ -50,6 +71,9 @@ void CardImage::SetBorderStyle(int style) {
 void CardImage::paintEvent(QPaintEvent*) {
     if (picture_.Empty() && borderStyle_ == 0) return;
     QPainter p(this);
+    if (Opaque() && parentWidget()) {
+        p.fillRect(rect(), parentWidget()->palette().color(QPalette::Window));
+    }
     if (!picture_.Empty()) deck_.Draw(p, QRectF(rect()), picture_.Number, PixelSize(*this));
     if (borderStyle_ == 1) {
         // A one-pixel line would vanish against the card's own outline; the frame is drawn
@@ -81,6 +105,39 @@ void CardImage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void Frame::paintEvent(QPaintEvent*) {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect frame =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    const QRect label =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    QPainter p(this);
+    // A grey line half seen through and a faint shade inside it, blended here with the
+    // box's own background (felt or the window's grey) so that both are drawn opaque; the
+    // corners are left out, as a rounded box's are.
+    const QColor back = palette().color(QPalette::Window);
+    const auto blend = [&back](QColor over, int alpha) {
+        const auto mix = [alpha](int b, int o) { return (b * (255 - alpha) + o * alpha) / 255; };
+        return QColor(mix(back.red(), over.red()), mix(back.green(), over.green()),
+                      mix(back.blue(), over.blue()));
+    };
+    const QRect outer(QPoint(frame.left() + 1, std::max(frame.top(), label.bottom() + 2)),
+                      frame.bottomRight());
+    // Each side a rectangle one pixel thick: the raster engine fills those in place, where a
+    // drawn line goes through its stroker.
+    const auto outline = [&p](const QRect& r, const QColor& colour) {
+        p.fillRect(r.left() + 1, r.top(), r.width() - 2, 1, colour);
+        p.fillRect(r.left() + 1, r.bottom(), r.width() - 2, 1, colour);
+        p.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, colour);
+        p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, colour);
+    };
+    outline(outer, blend(QColor(114, 114, 114), 48));
+    outline(outer.adjusted(1, 1, -1, -1), blend(Qt::black, 10));
+    style()->drawItemText(&p, label, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
 
 void Frame::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;

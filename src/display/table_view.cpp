@@ -100,6 +100,8 @@ void TableView::RefreshHands(char which, const TableState& st, const Selection& 
             if (remote) DrawRemoteSlot(i, st);
         }
     }
+    if (local) MarkOpaque(local_);
+    if (remote) MarkOpaque(remote_);
     if (remote) {
         frRemoteHand_->setTitle(QString("Your Opponent's Hand (%1)").arg(st.RemoteCount));
     }
@@ -191,6 +193,7 @@ void TableView::RefreshUpPile(const TableState& st) {
         SetLeft(slot, W / 85 + w * 0.4 * i);
         slot->show();
     }
+    MarkOpaque(upPile_);
 }
 
 void TableView::PlaceMeld(int i) {
@@ -236,6 +239,7 @@ void TableView::RefreshMelds(const MeldTable& melds) {
     for (int i = 0; i < melds.ImageCount(); ++i) {
         ShowMeldCard(melds, i);
     }
+    MarkOpaque(meld_);
 }
 
 // Shows the tag of meld image i, touching the image only when its card changed.
@@ -276,6 +280,8 @@ void TableView::RepositionMelds() {
         SetHeight(image, card.height());
         SetWidth(image, card.width());
     }
+    // Called after every resize: the rows' overlaps are measured again at the new size.
+    for (const auto* row : {&local_, &remote_, &upPile_, &meld_}) MarkOpaque(*row);
 }
 
 void TableView::SetLocalBorder(int slot, int style) {

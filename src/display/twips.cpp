@@ -10,9 +10,13 @@ namespace parlino::display {
 namespace {
 constexpr const char* kProperty = "twips";
 
-// Positions are single-precision values, as the layout formulas assign them.
+// Positions are single-precision values, as the layout formulas assign them. The value goes
+// through memory as a float: GCC 12's vectoriser (-O2 and up) drops a plain conversion of the
+// left and top edges in SetTwips, and the optimised program then placed the controls in double
+// precision.
 double Single(double v) {
-    return static_cast<float>(v);
+    const volatile float single = static_cast<float>(v);
+    return single;
 }
 
 void Apply(QWidget* control, const QRectF& r) {

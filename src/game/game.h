@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/melds.h"
+#include "game/peer_tally.h"
 #include "game/random_source.h"
 #include "game/screen.h"
 #include "game/table_state.h"
@@ -44,6 +45,11 @@ public:
     void Event(const char* name, const std::function<void()>& body);
     // A server still waiting for its client stops listening and is idle again.
     void StopListening();
+    // The server drops its client and the game so far, and waits for the next client on the
+    // same port, who gets a game of its own.
+    void NewGameWithNextClient();
+    // A client still connecting gives up and is idle again.
+    void CancelConnecting();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -68,8 +74,12 @@ public:
     TableState& MutableState() { return st_; }
     const MeldTable& Melds() const { return melds_; }
     MeldTable& MutableMelds() { return melds_; }
+    const PeerTally& Peer() const { return peerTally_; }
+    PeerTally& MutablePeer() { return peerTally_; }
     const Selection& LocalSelection() const { return selection_; }
     bool WarnMeld() const { return warnMeld_; }
+    // The hand by suit (each suit by rank) instead of by rank; takes effect at the next sort.
+    void SetHandBySuit(bool bySuit) { handBySuit_ = bySuit; }
     bool Ended() const { return ended_; }
     // True from the settling of a round until the next deal.
     bool RoundSettled() const { return roundSettled_; }
@@ -100,11 +110,21 @@ private:
     // Runs one step; a run-time error is reported under the procedure's name.
     void Guard(const char* procedure, const std::function<void()>& step);
     void ReportError(const char* procedure, int number, const std::string& description);
+    // A body of the peer's refused: reported, counted, or the end of the connection.
+    void PeerRefused(const char* procedure, int number, const std::string& description,
+                     RefusedBody told);
+    // Cuts off a peer whose refused bodies reached the limit; ends the program.
+    [[noreturn]] void CutOffPeer();
     [[noreturn]] void Unload();
     [[noreturn]] void EndNow();
     void Message(const std::string& text, const std::string& title = "");
 
     void ListenAgain();
+    void ForgetClient();
+    // A client that has not played yet keeps the host; the next one waits its turn.
+    bool KeepWaiting(long requestId);
+    // The peer's first applied move: those still waiting are turned away.
+    void PeerPlays();
     void Deal(bool asServer);
     void DataArrival(const std::string& data);
     // A round has been dealt and not yet settled.
@@ -124,10 +144,12 @@ private:
     TableState st_;
     MeldTable melds_;
     Selection selection_;
-    PeerTurn peerTurn_;           // the opponent's per-turn rule facts, beside the table state
-    bool dropping_ = false;       // dropping the rest of an overlong frame up to its ")"
-    bool heardFromPeer_ = false;  // the connection has brought at least one byte
+    PeerTurn peerTurn_;      // the opponent's per-turn rule facts, beside the table state
+    bool dropping_ = false;  // dropping the rest of an overlong frame up to its ")"
+    PeerTally peerTally_;    // what this connection's peer has shown of itself
+    std::deque<long> waitingRequests_;  // clients that came while this one had not played
     bool warnMeld_ = false;
+    bool handBySuit_ = false;
     bool listening_ = false;
     std::string waitingCaption_;
     bool roundSettled_ = false;

@@ -69,6 +69,7 @@ struct ErrorReport {
 struct RefusedBody {
     std::string body;
     std::string reason;
+    int count = 1;  // the how-manieth refused body of the connection
     bool operator==(const RefusedBody&) const = default;
 };
 

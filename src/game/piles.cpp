@@ -55,6 +55,17 @@ void Game::SortHand() {
             }
         }
         for (int i = 0; i < n; ++i) st_.LocalHand[i] = scratch[i];
+        // The player's own choice: the suits side by side, each in the order above.
+        if (handBySuit_) {
+            scratch.Fill(0);
+            used = 0;
+            for (int suit = kSpades; suit <= kHearts; ++suit) {
+                for (int i = 0; i < n; ++i) {
+                    if (GetCardSuit(st_.LocalHand[i]) == suit) scratch[used++] = st_.LocalHand[i];
+                }
+            }
+            for (int i = 0; i < n; ++i) st_.LocalHand[i] = scratch[i];
+        }
     });
 }
 

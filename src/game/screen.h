@@ -83,6 +83,8 @@ public:
     virtual void OnGameOver(const GameResult&) {}
     virtual void OnErrorReported(const ErrorReport&) {}
     virtual void OnPeerBodyRefused(const RefusedBody&) {}
+    // The connection was ended after the peer's refused bodies reached kMaxRefusedBodies.
+    virtual void OnPeerCutOff(int /*refused*/) {}
     // A client closed before sending a byte; the host listens again.
     virtual void OnSilentPeerLeft() {}
     virtual void OnPeerGone() {}

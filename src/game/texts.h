@@ -34,6 +34,11 @@ inline const std::string kDiscardTheEnd = "?";
 inline const std::string kHostPrompt = "Enter Host IP Address : ";
 inline const std::string kHostTitle = "Host IP Address";
 inline const std::string kHostDefault = "127.0.0.1";
+inline const std::string kHostTooLong =
+    "That address is longer than any host name (253 characters at most), so nothing was "
+    "connected.";
+inline const std::string kHostHasHiddenCharacters =
+    "That address holds invisible or direction-changing characters, so nothing was connected.";
 
 // --- the status line and the stack's caption
 inline const std::string kStatusDraw = "Draw";
@@ -64,6 +69,8 @@ inline const std::string kLostGame = "You Lost the Game!";
 
 // --- refusals of what the opponent sent (reported through the error reporter)
 inline const std::string kFrameTooLong = "a message longer than any move, dropped";
+inline const std::string kPeerKeepsRefused =
+    "Your opponent's program keeps sending moves the rules refuse; the game has ended.";
 
 inline const std::string kSilentPeerLeft = "A connection closed without a word. ";
 // The score board as the window starts, shown again when the host waits anew.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/combining_marks.h"
+
 namespace parlino {
 
 namespace {
@@ -59,6 +61,7 @@ std::string PeerChatText(const std::string& utf8) {
     std::string out;
     out.reserve(std::min(utf8.size(), kMaxPeerChatChars * 4));
     std::size_t chars = 0;
+    int marks = 0;  // the marks the last character kept; a dropped control changes nothing
     std::size_t i = 0;
     while (i < utf8.size()) {
         if (chars == kMaxPeerChatChars) {
@@ -71,18 +74,32 @@ std::string PeerChatText(const std::string& utf8) {
             // One stray byte: the decoder shows it as one replacement character.
             out += utf8[i];
             n = 1;
-        } else if (FormatControl(c)) {
+            marks = 0;
+        } else if (FormatControl(c) || (CombiningMark(c) && marks == kMaxMarksPerCharacter)) {
             i += n;
             continue;
         } else if (Separator(c)) {
             out += ' ';
+            marks = 0;
         } else {
             out.append(utf8, i, n);
+            marks = CombiningMark(c) ? marks + 1 : 0;
         }
         i += n;
         ++chars;
     }
     return out;
+}
+
+bool HoldsHiddenCharacters(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t n = Decode(utf8, i, c);
+        if (n == 0) return true;
+        if (FormatControl(c) || Separator(c)) return true;
+        i += n;
+    }
+    return false;
 }
 
 }  // namespace parlino

@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/texts.h"
 #include "net/host_address.h"
+#include "private/invitation.h"
 
 namespace parlino {
 
@@ -59,10 +60,11 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
         if (index != 0) return;
         // One partner per run: a further request while a game runs is turned away at once.
         if (st_.Role != kNotConnected) {
-            link_.Refuse(requestId);
+            if (!KeepWaiting(requestId)) link_.Refuse(requestId);
             return;
         }
         link_.Accept(requestId);
+        peerTally_ = PeerTally{};
         st_.Role = kServer;
         listening_ = false;
         ShuffleStack();
@@ -73,8 +75,11 @@ void Game::mnuClient_Click() {
     Event("mnuClient_Click", [&] {
         const std::string typed =
             screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
-        const HostAddress address = ParseHostAddress(typed, port_);
+        const Invitation invitation = ParseInvitation(typed, port_);
+        const HostAddress& address = invitation.address;
+        if (!address.refused.empty()) Message(address.refused);
         if (address.host.empty()) return;
+        link_.OfferCode(invitation.code);
         Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
         const int state = link_.State(0);
         if (state >= kStatePending && state <= kStateConnected) {
@@ -98,6 +103,16 @@ void Game::StopListening() {
     });
 }
 
+void Game::CancelConnecting() {
+    Event("CancelConnecting", [&] {
+        if (st_.Role != kClient || link_.State(0) == kStateConnected) return;
+        link_.Close(0);
+        st_.Role = kNotConnected;
+        screen_.SetConnectMenusEnabled(true);
+        screen_.ShowStatus({st_.Role, kColourBlack, 0});
+    });
+}
+
 void Game::tcpTalker_ConnectFailed(int index) {
     if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
@@ -113,7 +128,7 @@ void Game::tcpTalker_ConnectFailed(int index) {
 void Game::tcpTalker_Close(int index) {
     if (ended_ || Defer({Pending::Close, index, {}})) return;
     Event("tcpTalker_Close", [&] {
-        if (st_.Role == kServer && !heardFromPeer_) {
+        if (st_.Role == kServer && !peerTally_.proven) {
             ListenAgain();
             return;
         }
@@ -123,10 +138,31 @@ void Game::tcpTalker_Close(int index) {
     });
 }
 
-// A client that closed without sending a byte (a port scan, a probe) never played: the host
-// forgets the round it dealt and waits for the next client, who gets a game of its own.
+// A client that closed, or sent what no game sends, before any move of the game (a port scan,
+// a probe, a web browser) never played: the host forgets the round it dealt and waits for the
+// next client, who gets a game of its own.
 void Game::ListenAgain() {
+    ForgetClient();
+    screen_.OnSilentPeerLeft();
+    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
+    if (!waitingRequests_.empty()) {
+        const long next = waitingRequests_.front();
+        waitingRequests_.pop_front();
+        tcpTalker_ConnectionRequest(0, next);  // runs once this procedure has finished
+    }
+}
+
+void Game::NewGameWithNextClient() {
+    Event("NewGameWithNextClient", [&] {
+        if (st_.Role != kServer) return;
+        ForgetClient();
+        screen_.ShowStatus({waitingCaption_, kColourBlack, 1});
+    });
+}
+
+void Game::ForgetClient() {
     Guard("tcpTalker_Close", [&] { link_.Unload(1); });
+    peerTally_ = PeerTally{};
     const TableState before = st_;
     st_ = TableState{};
     st_.RevealMode = before.RevealMode;
@@ -141,8 +177,6 @@ void Game::ListenAgain() {
     screen_.ShowScores({text::kScoresBeforeAGame, text::kGamesPlayedBeforeAGame,
                         text::kYourScoreBeforeAGame, text::kOpponentScoreBeforeAGame, ""});
     listening_ = true;
-    screen_.OnSilentPeerLeft();
-    screen_.ShowStatus({text::kSilentPeerLeft + waitingCaption_, kColourBlack, 1});
 }
 
 void Game::mnuQuit_Click() {

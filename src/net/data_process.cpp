@@ -21,10 +21,10 @@ void Game::Data_Process(const std::string& body) {
     const PeerRefusal refusal =
         CheckPeerBody(body, {st_, melds_, peerTurn_, st_.Role == kClient, RoundInPlay()}, move);
     if (refusal.number != 0) {
-        screen_.OnPeerBodyRefused(refusal.told);
-        ReportError("Data_Process", refusal.number, refusal.description);
+        PeerRefused("Data_Process", refusal.number, refusal.description, refusal.told);
         return;
     }
+    if (move.kind != PeerMove::Kind::Ignored && !peerTally_.proven) PeerPlays();
     switch (move.kind) {
         case PeerMove::Kind::Ignored:
             break;

@@ -35,17 +35,19 @@ void Game::tcpTalker_DataArrival(int index, const std::string& data) {
 }
 
 void Game::DataArrival(const std::string& data) {
-    if (!data.empty()) heardFromPeer_ = true;
     ReadFrames(
         {st_.RecvBuffer, dropping_}, data,
         [&](const std::string& body, std::size_t) {
+            if (peerTally_.dropped) return;
             Guard("tcpTalker_DataArrival", [&] { Data_Process(body); });
         },
         [&](const std::string& head) {
-            screen_.OnPeerBodyRefused({Excerpt(head), text::kFrameTooLong});
-            ReportError("tcpTalker_DataArrival", kInvalidCall,
-                        "Invalid procedure call or argument");
+            if (peerTally_.dropped) return;
+            PeerRefused("tcpTalker_DataArrival", kInvalidCall, "Invalid procedure call or argument",
+                        {Excerpt(head), text::kFrameTooLong});
         });
+    // Never a player: forgotten, as if it had closed without a word.
+    if (peerTally_.dropped) ListenAgain();
 }
 
 }  // namespace parlino

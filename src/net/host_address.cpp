@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/texts.h"
+#include "net/chat_text.h"
+
 namespace parlino {
 
 namespace {
@@ -22,13 +25,15 @@ int PortOf(const std::string& text) {
 
 }  // namespace
 
-HostAddress ParseHostAddress(const std::string& typed, int defaultPort) {
+namespace {
+
+HostAddress Split(const std::string& typed, int defaultPort) {
     std::size_t first = 0;
     std::size_t last = typed.size();
     while (first < last && IsBlank(typed[first])) ++first;
     while (last > first && IsBlank(typed[last - 1])) --last;
     const std::string text = typed.substr(first, last - first);
-    HostAddress out{text, defaultPort};
+    HostAddress out{text, defaultPort, {}};
     if (text.empty()) return out;
 
     if (text.front() == '[') {
@@ -52,6 +57,19 @@ HostAddress ParseHostAddress(const std::string& typed, int defaultPort) {
         out.host = text.substr(0, colon);
         out.port = port;
     }
+    return out;
+}
+
+}  // namespace
+
+HostAddress ParseHostAddress(const std::string& typed, int defaultPort) {
+    HostAddress out = Split(typed, defaultPort);
+    if (out.host.size() > kMaxHostName) {
+        out.refused = text::kHostTooLong;
+    } else if (HoldsHiddenCharacters(out.host)) {
+        out.refused = text::kHostHasHiddenCharacters;
+    }
+    if (!out.refused.empty()) out.host.clear();
     return out;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/host_addresses.h"
 
 #include <QNetworkInterface>
@@ -9,7 +10,7 @@ namespace {
 
 int Rank(const QHostAddress& a) {
     if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.isLinkLocal() ? 1 : 0;
-    return a.isLinkLocal() ? 3 : 2;
+    return 2;
 }
 
 }  // namespace
@@ -18,6 +19,9 @@ QList<QHostAddress> SortedHostAddresses(QList<QHostAddress> addresses) {
     QList<QHostAddress> out;
     for (const QHostAddress& a : addresses) {
         if (a.isNull() || a.isLoopback() || out.contains(a)) continue;
+        // An IPv6 link-local address works only on this link and names this machine's
+        // interface: a friend elsewhere cannot use it.
+        if (a.protocol() == QAbstractSocket::IPv6Protocol && a.isLinkLocal()) continue;
         if (a.protocol() != QAbstractSocket::IPv4Protocol &&
             a.protocol() != QAbstractSocket::IPv6Protocol) {
             continue;

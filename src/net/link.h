@@ -44,6 +44,16 @@ public:
     // is read meanwhile, so a flood waits outside the program; released, what waited comes
     // in order. A link without a socket has nothing to hold.
     virtual void HoldIncoming(bool /*hold*/) {}
+    // The address of the peer of a connected element, as the socket writes it; empty when
+    // unknown.
+    virtual std::string PeerAddress(int /*element*/) const { return {}; }
+    // The invitation code the next Connect shows the host (empty for none); a link that
+    // carries no private table has no use for it.
+    virtual void OfferCode(const std::string& /*code*/) {}
+    // The accepted connection on element has brought a move of the game. Until then a link
+    // may end it after a while, as if the peer had closed it: a client that connects and
+    // never plays must not keep the host from the next one.
+    virtual void PeerProven(int /*element*/) {}
 };
 
 }  // namespace parlino

@@ -207,6 +207,8 @@ PeerRefusal CheckPeerBody(const std::string& body, const PeerView& view, PeerMov
         if (kind2 == kChatBody) {
             move.kind = PeerMove::Kind::Chat;
         } else if (kind2 == kOldServerBody) {
+            // Only a server speaks of its version; a client sending it is a wrong-role body.
+            if (!view.isClient) Refuse(kInvalidCall, "the server's version mark from the client");
             move.kind = PeerMove::Kind::OldServer;
         } else if (kind2 == kDealBody) {
             CheckDeal(body, view, move);

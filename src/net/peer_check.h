@@ -47,7 +47,7 @@ struct PeerRefusal {
 };
 
 // Reads and judges one body. On success `move` holds what to apply; bodies of no known kind
-// come back as Ignored, and chat and the old-server mark are never refused.
+// come back as Ignored; chat is never refused, nor the old-server mark when the server sends it.
 PeerRefusal CheckPeerBody(const std::string& body, const PeerView& view, PeerMove& move);
 
 // A body as a report may quote it: printable ASCII only, and no longer than a line.

@@ -5,6 +5,8 @@
 // sockets are only ever released with deleteLater.
 #include "net/socket.h"
 
+#include <unistd.h>
+
 #include <QMetaObject>
 #include <utility>
 
@@ -25,6 +27,9 @@ constexpr qint64 kReadBuffer = 64 * 1024;
 // What one turn of the event loop hands to the game: a few dozen messages at most, so that
 // even a burst of bodies that each raise a report leaves the window free within 100 ms.
 constexpr qint64 kReadChunk = 512;
+
+// Marks a socket made over an adopted descriptor.
+constexpr const char* kPairEnd = "parlinoPairEnd";
 
 constexpr int kErrObjectAlreadyLoaded = 360;
 constexpr int kErrNoSuchElement = 340;
@@ -58,9 +63,13 @@ void CheckPort(int port) {
 
 }  // namespace
 
-tcpTalker::tcpTalker(QObject* parent) : QObject(parent) {}
+tcpTalker::tcpTalker(QObject* parent) : QObject(parent) {
+    firstMove_.setSingleShot(true);
+    connect(&firstMove_, &QTimer::timeout, this, &tcpTalker::OnFirstMoveOverdue);
+}
 
 tcpTalker::~tcpTalker() {
+    if (adopted_ >= 0) ::close(static_cast<int>(adopted_));
     // The sockets die with this object as its children; none of their last signals may reach
     // a half-destroyed talker or the game.
     events_ = nullptr;
@@ -87,6 +96,7 @@ bool tcpTalker::IsCurrent(int element, const QTcpSocket* socket) const {
 }
 
 int tcpTalker::State(int element) const {
+    if (element == 0 && listeningAdopted_) return kStateListening;
     if (element == 0 && server_ && server_->isListening()) return kStateListening;
     const Element* e = Find(element);
     if (!e) return kStateClosed;
@@ -114,6 +124,18 @@ std::string tcpTalker::LocalIP() const {
     return "127.0.0.1";
 }
 
+std::string tcpTalker::PeerAddress(int element) const {
+    const Element* e = Find(element);
+    if (!e || !e->socket) return {};
+    // One end of a socket pair has no address: its peer is a program on this computer.
+    if (e->socket->property(kPairEnd).toBool()) return "127.0.0.1";
+    QHostAddress address = e->socket->peerAddress();
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped) address = QHostAddress(v4);
+    return address.toString().toStdString();
+}
+
 int tcpTalker::ListeningPort() const {
     return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
@@ -128,11 +150,52 @@ void tcpTalker::CheckElementZeroIdle() const {
     }
 }
 
+void tcpTalker::UseConnectedDescriptor(qintptr descriptor) {
+    if (adopted_ >= 0) ::close(static_cast<int>(adopted_));
+    adopted_ = descriptor;
+    // Already listening for such connections (a new game with a new computer opponent).
+    if (listeningAdopted_ && !OfferAdopted()) ThrowWrongState();
+}
+
+bool tcpTalker::OfferAdopted() {
+    QTcpSocket* socket = TakeAdopted();
+    if (!socket) return false;
+    socket->setReadBufferSize(kReadBuffer);
+    const long id = ++nextRequestId_;
+    pending_[id] = socket;
+    // Told once the caller's procedure has finished, as a connection from outside is.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (events_ && pending_.count(id) != 0) events_->tcpTalker_ConnectionRequest(0, id);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+QTcpSocket* tcpTalker::TakeAdopted() {
+    const qintptr descriptor = std::exchange(adopted_, -1);
+    if (descriptor < 0) return nullptr;
+    auto* socket = new QTcpSocket(this);
+    socket->setProperty(kPairEnd, true);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(static_cast<int>(descriptor));
+        delete socket;
+        return nullptr;
+    }
+    return socket;
+}
+
 void tcpTalker::Listen(int port) {
     CheckElementZeroIdle();
     CheckPort(port);
     Detach(elements_[0]);
     elements_[0] = Element{};
+    if (adopted_ >= 0) {
+        if (!OfferAdopted()) ThrowWrongState();
+        listeningAdopted_ = true;
+        return;
+    }
     if (!server_) {
         server_ = new QTcpServer(this);
         connect(server_, &QTcpServer::newConnection, this, &tcpTalker::OnNewConnection);
@@ -147,6 +210,21 @@ void tcpTalker::Connect(const std::string& host, int port) {
     CheckPort(port);
     Detach(elements_[0]);
     elements_[0] = Element{};
+    if (adopted_ >= 0) {
+        QTcpSocket* socket = TakeAdopted();
+        if (!socket) ThrowWrongState();
+        elements_[0].reachedConnected = true;
+        Attach(0, socket);
+        // Told once the caller's procedure has finished, as a connection made over the
+        // network is.
+        QMetaObject::invokeMethod(
+            this,
+            [this, socket] {
+                if (IsCurrent(0, socket) && events_) events_->tcpTalker_Connected(0);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     auto* socket = new QTcpSocket(this);
     Attach(0, socket);
     // A failure Qt reports before connectToHost returns shows in State at once; the game
@@ -167,6 +245,7 @@ void tcpTalker::Accept(long requestId) {
     one.loaded = true;
     one.reachedConnected = true;
     Attach(1, socket);
+    if (firstMoveWaitMs_ > 0) firstMove_.start(firstMoveWaitMs_);
     // Bytes or a close that came while the request waited raised no signal we listened to;
     // look once the caller (the game, in the middle of its procedure) has finished.
     QMetaObject::invokeMethod(
@@ -207,6 +286,7 @@ void tcpTalker::Close(int element) {
     Element* e = Find(element);
     if (!e) throw RuntimeError(kErrNoSuchElement, "Control array element does not exist");
     if (element == 0) {
+        listeningAdopted_ = false;
         if (server_) server_->close();
         std::map<long, QTcpSocket*> waiting;
         waiting.swap(pending_);
@@ -216,6 +296,7 @@ void tcpTalker::Close(int element) {
             socket->deleteLater();
         }
     }
+    if (element == 1) firstMove_.stop();
     Detach(*e);
     // Element 1 stays loaded, as a created control array element does, so a second Accept
     // still finds it taken.
@@ -227,6 +308,28 @@ void tcpTalker::Close(int element) {
 void tcpTalker::Unload(int element) {
     Close(element);
     elements_[element].loaded = false;
+}
+
+void tcpTalker::PeerProven(int element) {
+    if (element == 1) firstMove_.stop();
+}
+
+// The client never played: the game hears of it as of a close, and the host listens again.
+void tcpTalker::OnFirstMoveOverdue() {
+    Element& e = elements_[1];
+    if (!e.socket || e.ended) return;
+    // A player still thinking over the first move keeps the seat while nobody else wants it.
+    if (pending_.empty()) {
+        firstMove_.start(firstMoveWaitMs_);
+        return;
+    }
+    e.socket->disconnect(this);
+    e.socket->abort();
+    e.socket->deleteLater();
+    e.socket = nullptr;
+    e.ended = true;
+    e.endState = kStatePeerClosing;
+    if (events_) events_->tcpTalker_Close(1);
 }
 
 void tcpTalker::HoldIncoming(bool hold) {
@@ -271,6 +374,7 @@ void tcpTalker::Attach(int element, QTcpSocket* socket) {
         if (!IsCurrent(element, socket)) return;
         elements_[element].reachedConnected = true;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (events_) events_->tcpTalker_Connected(element);
     });
     connect(socket, &QTcpSocket::readyRead, this,
             [this, element, socket] { OnReadyRead(element, socket); });

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <map>
 #include <string>
 
@@ -21,6 +22,10 @@
 #include "net/socket_events.h"
 
 namespace parlino {
+
+// How long a client the host has dealt to may take over its first move while another client
+// waits for the seat.
+constexpr int kFirstMoveWaitMs = 30'000;
 
 class tcpTalker : public QObject, public Link {
     Q_OBJECT
@@ -32,6 +37,12 @@ public:
     void SetEvents(SocketEvents* events) { events_ = events; }
     // The address Listen binds to; every interface unless changed.
     void SetListenAddress(const QHostAddress& address) { listenAddress_ = address; }
+    // An already connected stream socket (one end of a socket pair) that the next Listen or
+    // Connect takes instead of binding a port or dialling a host: Listen then shows element
+    // 0 listening, with this connection as its one request and no port anyone could reach;
+    // Connect finds element 0 connected at once; while element 0 already listens that way the
+    // descriptor is the next request at once. The talker owns the descriptor from here.
+    void UseConnectedDescriptor(qintptr descriptor);
 
     int State(int element) const override;
     std::string LocalIP() const override;
@@ -46,6 +57,13 @@ public:
     // back on the sender. On release what waited is read and handed on, in order, then any
     // close that came meanwhile.
     void HoldIncoming(bool hold) override;
+    // An IPv4 peer reached over an IPv6 socket is written as IPv4.
+    std::string PeerAddress(int element) const override;
+    // Element 1's first move is awaited; once it has come the connection may stay silent.
+    void PeerProven(int element) override;
+    // How long an accepted connection may go without a move of the game before it is ended
+    // as if its peer had closed it; kFirstMoveWaitMs unless changed, 0 for no end.
+    void SetFirstMoveWait(int milliseconds) { firstMoveWaitMs_ = milliseconds; }
 
     // The port element 0 actually listens on (useful when asked to listen on port 0); 0
     // while it is not listening.
@@ -74,6 +92,10 @@ private:
     void Detach(Element& e);
     void DropPending(long requestId);
     void CheckElementZeroIdle() const;
+    // A socket over the adopted descriptor, or null when there is none or Qt refuses it.
+    QTcpSocket* TakeAdopted();
+    // Makes the adopted connection a pending request and tells of it; false when it cannot.
+    bool OfferAdopted();
 
     void OnNewConnection();
     void OnReadyRead(int element, QTcpSocket* socket);
@@ -82,6 +104,7 @@ private:
     // Hands one chunk of what waits on the element's socket on; true when nothing is left.
     bool Drain(int element, QTcpSocket* socket);
     void ReportPeerGone(int element, int endState);
+    void OnFirstMoveOverdue();
     void Resume();
     void ScheduleResume();
     bool IsCurrent(int element, const QTcpSocket* socket) const;
@@ -95,6 +118,10 @@ private:
     bool inConnect_ = false;
     bool held_ = false;
     bool resumeQueued_ = false;
+    int firstMoveWaitMs_ = kFirstMoveWaitMs;
+    QTimer firstMove_;               // runs from Accept to the first move on element 1
+    qintptr adopted_ = -1;           // taken by the next Listen or Connect
+    bool listeningAdopted_ = false;  // element 0 "listens" for the adopted connection only
 };
 
 }  // namespace parlino

@@ -18,6 +18,8 @@ public:
     virtual void tcpTalker_Close(int index) = 0;
     // A connection attempt failed after Connect had returned.
     virtual void tcpTalker_ConnectFailed(int index) = 0;
+    // A connection Connect started is made; the game itself learns it from State.
+    virtual void tcpTalker_Connected(int /*index*/) {}
 };
 
 }  // namespace parlino

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One router that answered, as the mapping code needs it: UPnP and NAT-PMP behind one face,
 // so the rules about reusing and refusing mappings are written once and tested with a fake.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "portmap/bounded_io.h"
 
 namespace parlino::portmap {
 
@@ -12,6 +15,7 @@ struct Existing {
     std::string internalClient;
     int internalPort = 0;
     std::string description;
+    int leaseSeconds = 0;  // 0: until removed, as a mapping made by hand is
 };
 
 struct Reply {
@@ -39,8 +43,25 @@ public:
     virtual std::optional<std::string> ExternalAddress() = 0;
     // The mapping that holds the external port now, where the protocol can ask.
     virtual std::optional<Existing> Find(int externalPort) = 0;
+    // Whether Find can tell: then no mapping found means there is none.
+    virtual bool Lists() const { return Method() == "UPnP"; }
     virtual Reply Add(int externalPort, int internalPort, int leaseSeconds) = 0;
     virtual void Remove(int externalPort, int internalPort) = 0;
+
+    // The time every request from now on must be answered by.
+    virtual void Limit(Deadline deadline) { (void)deadline; }
+
+    // An IPv6 firewall pinhole letting the internet reach the port of this machine's global
+    // IPv6 address, where the router can open one; its id, or none.
+    virtual std::optional<int> OpenPinhole(const std::string& address, int port, int leaseSeconds) {
+        (void)address, (void)port, (void)leaseSeconds;
+        return std::nullopt;
+    }
+    virtual bool RenewPinhole(int id, int leaseSeconds) {
+        (void)id, (void)leaseSeconds;
+        return false;
+    }
+    virtual void ClosePinhole(int id) { (void)id; }
 };
 
 }  // namespace parlino::portmap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portmap/mapping.h"
 
 #include <arpa/inet.h>
@@ -9,6 +10,7 @@ namespace parlino::portmap {
 namespace {
 
 std::string Describe(const Reply& r) {
+    if (r.code < 0) return r.text;  // no code of the router's: what went wrong, in words
     if (r.text.empty()) return "error " + std::to_string(r.code);
     return "error " + std::to_string(r.code) + ": " + r.text;
 }
@@ -24,6 +26,11 @@ bool IsPublicAddress(const std::string& ipv4) {
     };
     return !(in(0x00000000, 8) || in(0x0a000000, 8) || in(0x64400000, 10) || in(0x7f000000, 8) ||
              in(0xa9fe0000, 16) || in(0xac100000, 12) || in(0xc0a80000, 16) || a >= 0xe0000000);
+}
+
+bool MadeByAProgram(const Existing& e) {
+    return e.description == kDescription || e.description.rfind("NAT-PMP", 0) == 0 ||
+           e.leaseSeconds > 0;
 }
 
 Outcome Open(Gateway& gateway, int port, int leaseSeconds, Held& held) {
@@ -43,15 +50,16 @@ Outcome Open(Gateway& gateway, int port, int leaseSeconds, Held& held) {
             o.detail = e->internalClient + ":" + std::to_string(e->internalPort);
             return o;
         }
-        if (e->description != kDescription) {
-            // Forwarded by hand or by another program: use it as it is and leave it there.
-            held = {true, false, port, port, 0};
+        if (!MadeByAProgram(*e)) {
+            // Forwarded by hand: use it as it is and leave it there.
+            held = {true, false, port, port, 0, o.externalAddress};
             o.status = Status::Mapped;
             return o;
         }
     }
-    Reply r = gateway.Add(port, port, leaseSeconds);
-    if (!r.ok && r.code == kOnlyPermanentLeases) r = gateway.Add(port, port, 0);
+    int asked = leaseSeconds;
+    Reply r = gateway.Add(port, port, asked);
+    if (!r.ok && r.code == kOnlyPermanentLeases) r = gateway.Add(port, port, asked = 0);
     if (!r.ok) {
         o.status = r.code == kConflictInMappingEntry ? Status::Conflict : Status::Refused;
         if (o.status == Status::Refused) o.detail = Describe(r);
@@ -64,7 +72,7 @@ Outcome Open(Gateway& gateway, int port, int leaseSeconds, Held& held) {
         o.detail = "it offered port " + std::to_string(r.externalPort) + " instead";
         return o;
     }
-    held = {true, true, port, port, r.leaseSeconds};
+    held = {true, true, port, port, r.leaseSeconds, o.externalAddress, asked};
     o.status = Status::Mapped;
     return o;
 }
@@ -73,17 +81,32 @@ Outcome Renew(Gateway& gateway, Held& held) {
     Outcome o;
     o.method = gateway.Method();
     o.externalPort = held.externalPort;
+    o.externalAddress = held.externalAddress;
     o.status = Status::Mapped;
-    if (!held.active || !held.ours || held.leaseSeconds == 0) return o;
-    const Reply r = gateway.Add(held.externalPort, held.internalPort, held.leaseSeconds);
+    if (!held.active) return o;
+    bool present = true;
+    if (gateway.Lists()) {
+        const std::optional<Existing> e = gateway.Find(held.externalPort);
+        present = e && e->internalClient == gateway.LocalAddress() &&
+                  e->internalPort == held.internalPort;
+    }
+    if (!held.ours) {
+        // Made by hand: not ours to add again; while it is gone the game is not reachable.
+        if (!present) {
+            o.status = Status::Lost;
+            o.detail = "it is gone";
+        }
+        return o;
+    }
+    if (present && held.leaseSeconds == 0) return o;
+    const Reply r = gateway.Add(held.externalPort, held.internalPort, held.askedSeconds);
     if (!r.ok || r.externalPort != held.externalPort) {
         if (r.ok) gateway.Remove(r.externalPort, held.internalPort);
-        held = {};
         o.status = Status::Lost;
         o.detail = r.ok ? "it offered port " + std::to_string(r.externalPort) : Describe(r);
         return o;
     }
-    held.leaseSeconds = r.leaseSeconds;
+    if (r.leaseSeconds > 0) held.leaseSeconds = r.leaseSeconds;
     return o;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portmap/outcome.h"
 
 namespace parlino::portmap {
@@ -7,7 +8,9 @@ std::string Outcome::Text() const {
     const std::string not_reachable = "Not reachable from the internet: ";
     switch (status) {
         case Status::Mapped:
-            return "Reachable from the internet at " + externalAddress + ":" + port;
+            return std::string("Reachable from the internet ") + (again ? "again " : "") + "at " +
+                   externalAddress + ":" + port +
+                   (pinholeAddress.empty() ? "" : " and [" + pinholeAddress + "]:" + port);
         case Status::NoRouter:
             return not_reachable + "no router answered";
         case Status::Conflict:
@@ -22,8 +25,9 @@ std::string Outcome::Text() const {
                    (externalAddress.empty() ? "" : " (" + externalAddress + ")") +
                    "; another router or the provider stands in front of it";
         case Status::Lost:
-            return not_reachable + "the router dropped the mapping of port " + port +
-                   (detail.empty() ? "" : " (" + detail + ")");
+            return "No longer reachable from the internet: the router dropped the mapping of "
+                   "port " +
+                   port + (detail.empty() ? "" : " (" + detail + ")");
         case Status::Removed:
             return "Port " + port + " closed on the router again";
     }

@@ -1,23 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portmap/port_mapper.h"
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "portmap/mapping.h"
 #include "portmap/natpmp_gateway.h"
+#include "portmap/trust.h"
 #include "portmap/upnp_gateway.h"
 
 namespace parlino::portmap {
 
-std::unique_ptr<Gateway> DiscoverRouter(const Settings& settings) {
-    if (settings.upnp) {
-        if (auto gateway = DiscoverUpnp(settings.discoveryMs)) return gateway;
+using std::chrono::milliseconds;
+
+// What the caller and the worker share. The worker holds it too, so a worker that outlives
+// its PortMapper (a router that answers slowly at the end) touches nothing that is gone.
+struct PortMapper::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool reportRemoval = false;
+    bool done = false;
+    bool asking = false;  // past the discovery: a mapping may exist that the end must remove
+    std::optional<Outcome> closed;
+
+    std::mutex reportMutex;  // held while reporting, so clearing the report waits for that
+    Report report;
+
+    void Tell(const Outcome& o) {
+        std::lock_guard lock(reportMutex);
+        if (report) report(o);
     }
-    if (settings.natpmp) return DiscoverNatPmp(settings.discoveryMs);
+    // Waits for the stop, or the time; true when stopped.
+    bool Sleep(milliseconds time) {
+        std::unique_lock lock(mutex);
+        return wake.wait_for(lock, time, [this] { return stop; });
+    }
+    bool Stopped() {
+        std::lock_guard lock(mutex);
+        return stop;
+    }
+};
+
+milliseconds RenewalPeriod(const Held& held, const Settings& s, bool lists) {
+    milliseconds period = std::chrono::hours(24);  // nothing to renew: only checks
+    if (held.ours && held.leaseSeconds > 0) {
+        const milliseconds floor =
+            std::min(milliseconds(s.minRenewalMs), milliseconds(held.askedSeconds * 500LL));
+        period = std::max(milliseconds(held.leaseSeconds * 500LL), floor);
+        period = std::max(period, milliseconds(1000));
+    }
+    if (lists) period = std::min(period, milliseconds(s.checkMs));
+    return period;
+}
+
+namespace {
+
+std::optional<int> OpenPinhole(Gateway& gateway, int port, const Settings& s, Outcome& o) {
+    const std::optional<std::string> address =
+        s.ipv6Address ? s.ipv6Address() : std::optional<std::string>();
+    if (!address) return std::nullopt;
+    const std::optional<int> id = gateway.OpenPinhole(*address, port, s.leaseSeconds);
+    if (id) o.pinholeAddress = *address;
+    return id;
+}
+
+// Finds the router again and opens the port on it; Mapped with the new mapping held, or Lost
+// with the old one kept for the next try.
+Outcome Reopen(std::unique_ptr<Gateway>& gateway, Held& held, const Settings& s,
+               const Discovery& discovery, int port) {
+    Outcome lost;
+    lost.status = Status::Lost;
+    lost.externalPort = port;
+    std::unique_ptr<Gateway> fresh = discovery(s);
+    if (!fresh) return lost;
+    gateway = std::move(fresh);
+    gateway->Limit(After(milliseconds(s.exchangeMs)));
+    Held reopened;
+    const Outcome o = Open(*gateway, port, s.leaseSeconds, reopened);
+    if (o.status != Status::Mapped) return lost;
+    held = reopened;
+    return o;
+}
+
+void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
+         const Discovery& discovery, int port) {
+    std::unique_ptr<Gateway> gateway = discovery(s);
+    if (!gateway) {
+        Outcome none;
+        none.externalPort = port;
+        shared->Tell(none);
+        return;
+    }
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->stop) return;
+        shared->asking = true;
+    }
+    Held held;
+    gateway->Limit(After(milliseconds(s.exchangeMs)));
+    Outcome outcome = Open(*gateway, port, s.leaseSeconds, held);
+    std::optional<int> pinhole;
+    if (outcome.status == Status::Mapped) pinhole = OpenPinhole(*gateway, port, s, outcome);
+    if (!shared->Stopped()) shared->Tell(outcome);
+    const std::string pinholeAddress = outcome.pinholeAddress;
+    bool reachable = true;
+    std::size_t failures = 0;
+    while (held.active) {
+        const milliseconds period = RenewalPeriod(held, s, gateway->Lists());
+        const milliseconds wait = reachable || failures > s.retryMs.size()
+                                      ? period
+                                      : std::min(period, milliseconds(s.retryMs[failures - 1]));
+        if (shared->Sleep(wait)) break;
+        Outcome renewed;
+        if (reachable) {
+            gateway->Limit(After(milliseconds(s.exchangeMs)));
+            renewed = Renew(*gateway, held);
+        } else {
+            // Trying again: a router that restarted may answer at other URLs, or by the other
+            // protocol, so it is looked for afresh and the port opened anew.
+            renewed = Reopen(gateway, held, s, discovery, port);
+            if (renewed.status == Status::Mapped) pinhole.reset();
+        }
+        if (pinhole && !gateway->RenewPinhole(*pinhole, s.leaseSeconds)) pinhole.reset();
+        if (!pinhole && !pinholeAddress.empty() && renewed.status == Status::Mapped)
+            pinhole = OpenPinhole(*gateway, port, s, renewed);
+        if (pinhole) renewed.pinholeAddress = pinholeAddress;
+        if (renewed.status == Status::Mapped) {
+            renewed.again = !reachable;
+            if (!reachable) shared->Tell(renewed);
+            reachable = true;
+            failures = 0;
+        } else {
+            if (reachable) shared->Tell(renewed);
+            reachable = false;
+            ++failures;
+        }
+    }
+    if (!held.active) return;
+    gateway->Limit(After(milliseconds(s.removalMs)));
+    if (pinhole) gateway->ClosePinhole(*pinhole);
+    const Outcome removed = Close(*gateway, held);
+    bool tell = false;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->closed = removed;
+        tell = shared->reportRemoval;
+    }
+    if (tell) shared->Tell(removed);
+}
+
+}  // namespace
+
+std::unique_ptr<Gateway> DiscoverRouter(const Settings& settings) {
+    const std::optional<Trust> trust = CurrentTrust(settings.gamePort);
+    if (!trust) return nullptr;
+    if (settings.upnp) {
+        if (auto gateway = DiscoverUpnp(*trust, settings.discoveryMs)) return gateway;
+    }
+    if (settings.natpmp) return DiscoverNatPmp(*trust, settings.discoveryMs);
     return nullptr;
 }
 
 PortMapper::PortMapper(Settings settings, Discovery discovery)
-    : settings_(settings), discovery_(std::move(discovery)) {}
+    : settings_(std::move(settings)), discovery_(std::move(discovery)) {}
 
 PortMapper::~PortMapper() {
     Stop();
@@ -25,73 +174,46 @@ PortMapper::~PortMapper() {
 
 void PortMapper::Start(int port, Report report) {
     Stop();
-    stop_ = false;
-    reportRemoval_ = false;
-    closed_.reset();
-    worker_ = std::thread([this, port, report = std::move(report)] { Run(port, report); });
+    auto shared = std::make_shared<Shared>();
+    shared->report = std::move(report);
+    Settings settings = settings_;
+    settings.gamePort = port;
+    current_ = shared;
+    // Detached: nothing ever waits for it longer than Stop does.
+    std::thread([shared, settings, discovery = discovery_, port] {
+        Run(shared, settings, discovery, port);
+        std::lock_guard lock(shared->mutex);
+        shared->done = true;
+        shared->wake.notify_all();
+    }).detach();
 }
 
 std::optional<Outcome> PortMapper::Stop() {
-    if (!worker_.joinable()) return std::nullopt;
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
+    if (!current_) return std::nullopt;
+    const std::shared_ptr<Shared> shared = std::move(current_);
+    current_.reset();
     std::optional<Outcome> closed;
-    closed.swap(closed_);
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->stop = true;
+        shared->wake.notify_all();
+        // Still discovering, the worker has asked the router for nothing yet: it will see the
+        // stop and ask nothing, so there is no removal to wait for.
+        shared->wake.wait_for(lock, milliseconds(settings_.removalMs + 200),
+                              [&] { return shared->done || !shared->asking; });
+        closed.swap(shared->closed);
+    }
+    std::lock_guard lock(shared->reportMutex);
+    shared->report = nullptr;
     return closed;
 }
 
 void PortMapper::Release() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        reportRemoval_ = true;
-    }
-    wake_.notify_all();
-}
-
-bool PortMapper::StopAsked() {
-    std::lock_guard lock(mutex_);
-    return stop_;
-}
-
-void PortMapper::Run(int port, const Report& report) {
-    std::unique_ptr<Gateway> gateway = discovery_(settings_);
-    if (!gateway) {
-        Outcome none;
-        none.externalPort = port;
-        report(none);
-        return;
-    }
-    if (StopAsked()) return;
-    Held held;
-    Outcome outcome = Open(*gateway, port, settings_.leaseSeconds, held);
-    report(outcome);
-    while (held.active) {
-        {
-            std::unique_lock lock(mutex_);
-            auto stopped = [this] { return stop_; };
-            if (held.ours && held.leaseSeconds > 0) {
-                const auto renewal = std::chrono::seconds(held.leaseSeconds) / 2;
-                if (wake_.wait_for(lock, renewal, stopped)) break;
-            } else {
-                wake_.wait(lock, stopped);
-                break;
-            }
-        }
-        outcome = Renew(*gateway, held);
-        if (outcome.status == Status::Lost) report(outcome);
-    }
-    if (!held.active) return;
-    const Outcome removed = Close(*gateway, held);
-    std::unique_lock lock(mutex_);
-    closed_ = removed;
-    const bool tell = reportRemoval_;
-    lock.unlock();
-    if (tell) report(removed);
+    if (!current_) return;
+    std::lock_guard lock(current_->mutex);
+    current_->stop = true;
+    current_->reportRemoval = true;
+    current_->wake.notify_all();
 }
 
 }  // namespace parlino::portmap

@@ -1,34 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the game port on the router off the caller's thread: finds the router (UPnP first,
-// then NAT-PMP), maps the port with a lease, renews it, and removes it when told to stop.
+// then NAT-PMP, only ever the default gateway), maps the port with a lease, checks and renews
+// it (trying again, backing off, when the router does not answer), and removes it when told to
+// stop. Every exchange with the router has a deadline, and stopping waits for the removal for
+// about a second at most: a router that hangs cannot keep the program.
 // Outcomes arrive through a callback on the worker thread; a Qt front end queues them.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <vector>
 
 #include "portmap/gateway.h"
 #include "portmap/outcome.h"
+#include "portmap/trust.h"
 
 namespace parlino::portmap {
 
 struct Settings {
-    // How long the discovery waits for each protocol's answer (UPnP, then NAT-PMP), and the
-    // bound on each NAT-PMP request.
+    // How long the discovery waits for each protocol's answer (UPnP, then NAT-PMP).
     int discoveryMs = 2000;
     // Short enough that a mapping left by a program that crashed is gone soon; renewed at half.
     int leaseSeconds = 600;
     bool upnp = true;
     bool natpmp = true;
+    // The game's port; no URL a router hands out may lead to it. Start sets it.
+    int gamePort = 0;
+    // All requests of opening the mapping, or of one renewal, within this time.
+    int exchangeMs = 3000;
+    // The removal when hosting ends; stopping waits this long and a little more, no longer.
+    int removalMs = 900;
+    // Renewals never come closer than this (or half the lease asked for, when shorter),
+    // whatever lease the router grants.
+    int minRenewalMs = 60000;
+    // A mapping the router can list is checked at least this often.
+    int checkMs = 60000;
+    // After a failed renewal: the waits before the next tries, then one renewal period each.
+    std::vector<int> retryMs = {5000, 10000, 30000};
+    // This machine's global IPv6 address, for a pinhole; none: no pinhole is asked for.
+    std::function<std::optional<std::string>()> ipv6Address = GlobalIpv6Address;
 };
 
 using Report = std::function<void(const Outcome&)>;
 using Discovery = std::function<std::unique_ptr<Gateway>(const Settings&)>;
 
-// UPnP first, then NAT-PMP, as the settings allow; none when no router answered.
+struct Held;
+// The wait before the next renewal of a mapping: half the lease granted, but never closer than
+// the floor of the settings (a router granting a second must not be asked every second), and
+// at most the check period where the router can tell whether the mapping is still there.
+std::chrono::milliseconds RenewalPeriod(const Held& held, const Settings& settings, bool lists);
+
+// UPnP first, then NAT-PMP, as the settings allow, at the default gateway only; none when no
+// router answered or the machine has no default gateway.
 std::unique_ptr<Gateway> DiscoverRouter(const Settings& settings);
 
 class PortMapper {
@@ -39,28 +64,22 @@ public:
     ~PortMapper();
 
     // Starts mapping the port and returns at once; a mapping already running is closed first.
-    // The report sees the first outcome and a mapping lost on renewal.
+    // The report sees the first outcome, a mapping lost, and the same one back again.
     void Start(int port, Report report);
-    // Removes the mapping and waits for the worker, which each router request bounds in time.
-    // Returns Removed when there was a mapping to remove, on the caller's thread.
+    // Removes the mapping and waits for that, about a second at most. Returns Removed when
+    // there was a mapping and it was removed in that time. The report is not called after.
     std::optional<Outcome> Stop();
     // Asks the worker to remove the mapping without waiting for it; the report then sees
-    // Removed. A later Start or Stop waits for the worker to finish.
+    // Removed. A later Start or Stop waits (as Stop does) for the worker to finish.
     void Release();
-    bool Running() const { return worker_.joinable(); }
+    bool Running() const { return current_ != nullptr; }
+
+    struct Shared;
 
 private:
-    void Run(int port, const Report& report);
-    bool StopAsked();
-
     Settings settings_;
     Discovery discovery_;
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    bool reportRemoval_ = false;
-    std::optional<Outcome> closed_;
+    std::shared_ptr<Shared> current_;
 };
 
 }  // namespace parlino::portmap

@@ -1,113 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portmap/upnp_gateway.h"
 
-#include <miniupnpc/miniupnpc.h>
-#include <miniupnpc/upnpcommands.h>
-#include <miniupnpc/upnperrors.h>
+#include <arpa/inet.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <string>
+
+#include "portmap/http_client.h"
+#include "portmap/soap.h"
+#include "portmap/ssdp.h"
 
 namespace parlino::portmap {
 
 namespace {
 
+constexpr const char* kConnectionTypes[] = {"urn:schemas-upnp-org:service:WANIPConnection:2",
+                                            "urn:schemas-upnp-org:service:WANIPConnection:1",
+                                            "urn:schemas-upnp-org:service:WANPPPConnection:1"};
+constexpr const char* kFirewallType = "urn:schemas-upnp-org:service:WANIPv6FirewallControl:1";
+// One request when nobody set a deadline for it.
+constexpr std::chrono::milliseconds kRequestTime{2000};
+
+// The meaning of the UPnP error codes a router gives for these actions, in our words: the
+// router's own description of the fault is never shown.
+std::string Meaning(int code) {
+    switch (code) {
+        case 401:
+            return "Invalid Action";
+        case 402:
+            return "Invalid Args";
+        case 501:
+            return "Action Failed";
+        case 606:
+            return "Action not authorized";
+        case 714:
+            return "NoSuchEntryInArray";
+        case 715:
+            return "WildCardNotPermittedInSrcIP";
+        case 716:
+            return "WildCardNotPermittedInExtPort";
+        case 718:
+            return "ConflictInMappingEntry";
+        case 724:
+            return "SamePortValuesRequired";
+        case 725:
+            return "OnlyPermanentLeasesSupported";
+        case 726:
+            return "RemoteHostOnlySupportsWildcard";
+        case 727:
+            return "ExternalPortOnlySupportsWildcard";
+        case 729:
+            return "ConflictWithOtherMechanisms";
+        default:
+            return "";
+    }
+}
+
+bool IsIpv4(const std::string& text) {
+    in_addr parsed{};
+    return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+}
+
+std::optional<int> Number(const std::optional<std::string>& text, int low, int high) {
+    if (!text) return {};
+    int value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value < low || value > high)
+        return {};
+    return value;
+}
+
+struct Answer {
+    bool ok = false;
+    int code = 0;  // the UPnP error code, -1 when the router gave no usable answer
+    std::string body;
+};
+
 class UpnpGateway : public Gateway {
 public:
-    UpnpGateway() = default;
-    UpnpGateway(const UpnpGateway&) = delete;
-    UpnpGateway& operator=(const UpnpGateway&) = delete;
-    ~UpnpGateway() override { FreeUPNPUrls(&urls_); }
+    UpnpGateway(Url control, std::string service, std::optional<Url> firewall, std::string local)
+        : control_(std::move(control)),
+          service_(std::move(service)),
+          firewall_(std::move(firewall)),
+          local_(std::move(local)) {}
 
-    // Picks the gateway from what the discovery found; false when none is an IGD. The
-    // destructor frees what the library allocated either way.
-    bool Choose(UPNPDev* devices) {
-#if MINIUPNPC_API_VERSION >= 18
-        // 1: connected; 2: connected, with a private outside address; 3: not connected, which
-        // Open reports in its own words. 4: some other UPnP device.
-        char wan[64] = {};
-        const int found =
-            UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_, wan, sizeof wan);
-        const bool gateway = found >= 1 && found <= 3;
-#else
-        // 1: connected; 2: an IGD that says it is not connected or has a private address,
-        // which Open reports in its own words. 3: some other UPnP device.
-        const int found = UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_);
-        const bool gateway = found == 1 || found == 2;
-#endif
-        return gateway;
-    }
-
-    std::string Method() const override {
-        return "UPnP";
-    }
-    std::string LocalAddress() const override {
-        return lan_;
-    }
+    std::string Method() const override { return "UPnP"; }
+    std::string LocalAddress() const override { return local_; }
+    void Limit(Deadline deadline) override { deadline_ = deadline; }
 
     std::optional<std::string> ExternalAddress() override {
-        char address[64] = {};
-        if (UPNP_GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, address) != 0)
-            return std::nullopt;
-        return std::string(address);
+        const Answer a = Call(control_, service_, "GetExternalIPAddress", {});
+        if (!a.ok) return std::nullopt;
+        std::optional<std::string> address = XmlText(a.body, "NewExternalIPAddress");
+        if (!address || !IsIpv4(*address)) return std::nullopt;
+        return address;
     }
 
     std::optional<Existing> Find(int externalPort) override {
-        const std::string port = std::to_string(externalPort);
-        char client[64] = {}, internalPort[16] = {}, description[128] = {}, enabled[8] = {},
-             lease[32] = {};
-        if (UPNP_GetSpecificPortMappingEntry(urls_.controlURL, data_.first.servicetype,
-                                             port.c_str(), "TCP", nullptr, client, internalPort,
-                                             description, enabled, lease) != 0)
-            return std::nullopt;
-        return Existing{client, std::atoi(internalPort), description};
+        const Answer a = Call(control_, service_, "GetSpecificPortMappingEntry",
+                              {{"NewRemoteHost", ""},
+                               {"NewExternalPort", std::to_string(externalPort)},
+                               {"NewProtocol", "TCP"}});
+        if (!a.ok) return std::nullopt;
+        const std::optional<std::string> client = XmlText(a.body, "NewInternalClient");
+        const std::optional<int> port = Number(XmlText(a.body, "NewInternalPort"), 1, 65535);
+        if (!client || !IsIpv4(*client) || !port) return std::nullopt;
+        Existing e{*client, *port, XmlText(a.body, "NewPortMappingDescription").value_or(""),
+                   Number(XmlText(a.body, "NewLeaseDuration"), 0, 1 << 30).value_or(0)};
+        return e;
     }
 
     Reply Add(int externalPort, int internalPort, int leaseSeconds) override {
-        const std::string ext = std::to_string(externalPort);
-        const std::string in = std::to_string(internalPort);
-        const std::string lease = std::to_string(leaseSeconds);
+        const Answer a = Call(control_, service_, "AddPortMapping",
+                              {{"NewRemoteHost", ""},
+                               {"NewExternalPort", std::to_string(externalPort)},
+                               {"NewProtocol", "TCP"},
+                               {"NewInternalPort", std::to_string(internalPort)},
+                               {"NewInternalClient", local_},
+                               {"NewEnabled", "1"},
+                               {"NewPortMappingDescription", kDescription},
+                               {"NewLeaseDuration", std::to_string(leaseSeconds)}});
         Reply r;
-        r.code = UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, ext.c_str(),
-                                     in.c_str(), lan_, kDescription, "TCP", nullptr, lease.c_str());
-        r.ok = r.code == 0;
-        if (!r.ok) {
-            const char* text = strupnperror(r.code);
-            r.text = text ? text : "";
-        }
+        r.ok = a.ok;
+        r.code = a.code;
+        r.text = a.code < 0 ? "no answer" : Meaning(a.code);
         r.externalPort = externalPort;
         r.leaseSeconds = leaseSeconds;
         return r;
     }
 
     void Remove(int externalPort, int) override {
-        const std::string ext = std::to_string(externalPort);
-        UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, ext.c_str(), "TCP",
-                               nullptr);
+        Call(control_, service_, "DeletePortMapping",
+             {{"NewRemoteHost", ""},
+              {"NewExternalPort", std::to_string(externalPort)},
+              {"NewProtocol", "TCP"}});
+    }
+
+    std::optional<int> OpenPinhole(const std::string& address, int port,
+                                   int leaseSeconds) override {
+        if (!firewall_) return std::nullopt;
+        const Answer a = Call(*firewall_, kFirewallType, "AddPinhole",
+                              {{"RemoteHost", ""},
+                               {"RemotePort", "0"},
+                               {"InternalClient", address},
+                               {"InternalPort", std::to_string(port)},
+                               {"Protocol", "6"},
+                               {"LeaseTime", std::to_string(std::max(leaseSeconds, 1))}});
+        if (!a.ok) return std::nullopt;
+        return Number(XmlText(a.body, "UniqueID"), 0, 65535);
+    }
+
+    bool RenewPinhole(int id, int leaseSeconds) override {
+        if (!firewall_) return false;
+        return Call(*firewall_, kFirewallType, "UpdatePinhole",
+                    {{"UniqueID", std::to_string(id)},
+                     {"NewLeaseTime", std::to_string(std::max(leaseSeconds, 1))}})
+            .ok;
+    }
+
+    void ClosePinhole(int id) override {
+        if (firewall_)
+            Call(*firewall_, kFirewallType, "DeletePinhole", {{"UniqueID", std::to_string(id)}});
     }
 
 private:
-    UPNPUrls urls_{};
-    IGDdatas data_{};
-    char lan_[64] = {};
+    Answer Call(const Url& url, const std::string& service, const char* action,
+                const Arguments& arguments) {
+        const Deadline deadline =
+            deadline_ > Clock::now() ? deadline_ : Clock::now() + kRequestTime;
+        const std::string body = SoapEnvelope(action, service, arguments);
+        const std::string headers = "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: \"" +
+                                    service + "#" + action + "\"\r\n";
+        const std::optional<HttpResponse> response =
+            HttpExchange(url, "POST", headers, body, deadline);
+        Answer a;
+        if (!response) {
+            a.code = -1;
+            return a;
+        }
+        if (response->status == 200) {
+            a.ok = true;
+            a.body = response->body;
+            return a;
+        }
+        a.code = SoapErrorCode(response->body).value_or(-1);
+        return a;
+    }
+
+    Url control_;
+    std::string service_;
+    std::optional<Url> firewall_;
+    std::string local_;
+    Deadline deadline_{};
 };
+
+// The gateway a description offers, when its control URLs lead back to the gateway.
+std::unique_ptr<Gateway> FromDescription(const Url& location, const std::string& description,
+                                         const Trust& trust) {
+    Url base = location;
+    if (const std::optional<std::string> given = XmlText(description, "URLBase")) {
+        const std::optional<Url> parsed = ParseUrl(*given);
+        if (!parsed) return nullptr;
+        base = *parsed;
+    }
+    const std::vector<Service> services = ParseServices(description);
+    auto control = [&](const char* type) -> std::optional<Url> {
+        for (const Service& s : services) {
+            if (s.type != type) continue;
+            const std::optional<Url> url = ParseUrl(s.controlUrl, &base);
+            if (url && MayFollow(*url, trust)) return url;
+        }
+        return std::nullopt;
+    };
+    for (const char* type : kConnectionTypes) {
+        if (std::optional<Url> url = control(type)) {
+            return std::make_unique<UpnpGateway>(*url, type, control(kFirewallType),
+                                                 LocalAddressTowards(trust.gateway));
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
-std::unique_ptr<Gateway> DiscoverUpnp(int timeoutMs) {
-    // The library waits the whole delay for each type it searches, one after the other, so the
-    // time is shared: gateways first (a version 2 gateway answers a version 1 search too),
-    // then any root device, for routers that answer nothing else. It waits 1 s a type at least.
-    static const char* const kTypes[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1",
-                                         "upnp:rootdevice", nullptr};
-    int error = 0;
-    UPNPDev* devices = upnpDiscoverDevices(kTypes, timeoutMs / 2, nullptr, nullptr,
-                                           UPNP_LOCAL_PORT_ANY, 0, 2, &error, 0);
-    if (!devices) return nullptr;
-    auto gateway = std::make_unique<UpnpGateway>();
-    const bool chosen = gateway->Choose(devices);
-    freeUPNPDevlist(devices);
-    if (!chosen) return nullptr;
-    return gateway;
+std::unique_ptr<Gateway> DiscoverUpnp(const Trust& trust, int timeoutMs) {
+    const Deadline searchEnd = After(std::chrono::milliseconds(timeoutMs));
+    SsdpSearch search(trust.gateway);
+    for (int fetched = 0; fetched < kMaxDescriptions;) {
+        const std::optional<std::string> location = search.Next(searchEnd);
+        if (!location) return nullptr;
+        const std::optional<Url> url = ParseUrl(*location);
+        if (!url || !MayFollow(*url, trust)) continue;
+        ++fetched;
+        const Deadline fetchEnd = std::min(After(kRequestTime), searchEnd + kRequestTime);
+        const std::optional<HttpResponse> got = HttpExchange(*url, "GET", "", "", fetchEnd);
+        if (!got || got->status != 200) continue;
+        if (auto gateway = FromDescription(*url, got->body, trust)) return gateway;
+    }
+    return nullptr;
 }
 
 }  // namespace parlino::portmap

@@ -84,9 +84,14 @@ TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {
     const auto* file = form.findChild<QMenu*>("mnuFile");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "File");
-    ASSERT_EQ(file->actions().size(), 2);
+    // The designed items first; the window's own follow after a separator.
+    ASSERT_EQ(file->actions().size(), 6);
     EXPECT_EQ(file->actions()[0]->text(), "Connect");
     EXPECT_EQ(file->actions()[1]->objectName(), "mnuQuit");
+    EXPECT_TRUE(file->actions()[2]->isSeparator());
+    EXPECT_EQ(file->actions()[3]->objectName(), "mnuNewGame");
+    EXPECT_EQ(file->actions()[4]->objectName(), "mnuResign");
+    EXPECT_EQ(file->actions()[5]->objectName(), "mnuCancelConnect");
     const auto connectItems = form.findChild<QMenu*>("mnuConnect")->actions();
     ASSERT_EQ(connectItems.size(), 3);
     EXPECT_EQ(connectItems[2]->objectName(), "mnuComputer") << "after the two designed items";
@@ -136,6 +141,55 @@ TEST_F(Form1Test, EveryControlSitsAtItsDesignedPlace) {
     EXPECT_DOUBLE_EQ(Control(form, "lblStatus")->font().pointSizeF(), 9.75);
     EXPECT_TRUE(Control(form, "lblStatus")->font().bold());
     EXPECT_DOUBLE_EQ(Control(form, "lblLocalScore")->font().pointSizeF(), 9.75);
+}
+
+// A card that nothing lies beneath but the felt paints all of itself, so Qt paints no felt
+// under it; one that lies over another card leaves its round corners to show that card.
+TEST_F(Form1Test, CardsOverNothingButTheFeltAreOpaqueAndShowTheFeltInTheirCorners) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    SetLocal({41, 28, 15, 2, 45});
+    SetRemote({1, 2, 3});
+    form.game().RefreshHands('B');
+    const struct {
+        const std::vector<CardImage*>& row;
+        std::vector<bool> opaque;
+    } rows[] = {
+        {view.Local(), {true, false, false, false, false}},
+        {view.Remote(), {true, true, true}},
+    };
+    for (const auto& r : rows) {
+        for (std::size_t i = 0; i < r.opaque.size(); ++i) {
+            EXPECT_EQ(r.row[i]->Opaque(), r.opaque[i]) << i;
+        }
+    }
+    EXPECT_FALSE(view.Local()[5]->Opaque()) << "a hidden slot has no picture";
+
+    // Painted opaque, the card and its corners look as they do painted over the felt.
+    CardImage* card = view.Remote()[0];
+    QWidget* frame = card->parentWidget();
+    const QRect place = card->geometry();
+    const QImage opaque = frame->grab(place).toImage();
+    card->SetOpaque(false);
+    const QImage overFelt = frame->grab(place).toImage();
+    // (Blending in another order may round an edge pixel by a step.)
+    ASSERT_EQ(opaque.size(), overFelt.size());
+    int largest = 0;
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x) {
+            const QColor a = opaque.pixelColor(x, y), b = overFelt.pixelColor(x, y);
+            largest = std::max({largest, std::abs(a.red() - b.red()),
+                                std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+        }
+    }
+    EXPECT_LE(largest, 2);
+    form.game().RefreshHands('R');
+    EXPECT_TRUE(card->Opaque());
+
+    // An emptied hand leaves no image opaque.
+    SetRemote({});
+    form.game().RefreshHands('R');
+    EXPECT_FALSE(view.Remote()[0]->Opaque());
 }
 
 TEST_F(Form1Test, LocalHandIsCentredFannedAndSetBySuit) {

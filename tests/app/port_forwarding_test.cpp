@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window hosting with a router in front of it: the Options item (remembered between runs),
 // the line that says where the host is reachable, and the mapping removed when the peer goes.
 // The router is scripted; the real one is in tests/portmap/home_router_test.sh.
@@ -6,8 +7,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <csignal>
 #include <mutex>
 
+#include "app/quit_on_signal.h"
 #include "portmap/gateway.h"
 #include "window_fixture.h"
 
@@ -127,6 +130,43 @@ TEST_F(PortForwardingTest, SwitchedOffItAsksNoRouterAndStaysOffNextRun) {
     QTest::qWait(50);
     EXPECT_EQ(log->Read(&RouterLog::discoveries), 0);
     EXPECT_EQ(shown.changes, 0);
+}
+
+// Switched on while already hosting, the router is asked at once, not at the next hosting.
+TEST_F(PortForwardingTest, SwitchedOnWhileHostingItMapsAtOnce) {
+    {
+        app::Form1 form(link, Options());
+        form.findChild<QAction*>("mnuOpenPort")->trigger();
+    }
+    app::Form1 form(link, Options());
+    ShownLine shown(form);
+    form.findChild<QAction*>("mnuServer")->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(log->Read(&RouterLog::discoveries), 0);
+    form.findChild<QAction*>("mnuOpenPort")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return shown.line.startsWith("Reachable"); }));
+    EXPECT_EQ(shown.line, "Reachable from the internet at 81.2.69.160:8895");
+    EXPECT_EQ(log->Read(&RouterLog::added), std::vector<int>{kGamePort});
+}
+
+// SIGTERM, SIGINT and SIGHUP quit the window as File > Quit does, without the question, and
+// the mapping goes with it.
+TEST_F(PortForwardingTest, ASignalQuitsWithoutTheQuestionAndRemovesTheMapping) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        boxes = {};
+        log = std::make_shared<RouterLog>();
+        app::Form1 form(link, Options());
+        const app::QuitOnSignal quit(form);
+        ShownLine shown(form);
+        form.findChild<QAction*>("mnuServer")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return shown.line.startsWith("Reachable"); }));
+        std::raise(signalNumber);
+        ASSERT_TRUE(WaitFor([&] { return boxes.ended == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return !log->Read(&RouterLog::removed).empty(); }));
+        EXPECT_EQ(log->Read(&RouterLog::removed), std::vector<int>{kGamePort});
+        EXPECT_TRUE(boxes.texts.empty());
+    }
 }
 
 // A router's refusal is a line beside the game, never a box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows beside the design: the game log's words for every move kind on both
 // sides, the round and game summaries, the marks on the table, the host's addresses, the
 // feedback while connecting, the chat's Enter key, the rules, and what it remembers.
@@ -10,8 +11,10 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QHostAddress>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/computer_opponent.h"
@@ -29,12 +32,14 @@ using Kind = MoveEvent::Kind;
 // Cards by code: 1-13 Spades, 14-26 Diamonds, 27-39 Clubs, 40-52 Hearts.
 constexpr Integer kFourClubs = 30, kFiveClubs = 31, kSixClubs = 32;
 constexpr Integer kSevenHearts = 46, kEightClubs = 34, kTwoSpades = 2;
+constexpr Integer kAceSpades = 1, kQueenSpades = 12, kKingSpades = 13;
+constexpr Integer kTwoDiamonds = 15, kFiveDiamonds = 18, kSixDiamonds = 19;
 constexpr Integer kSevenDiamonds = 20, kEightDiamonds = 21, kNineDiamonds = 22, kTenDiamonds = 23;
 
 TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
     struct Case {
         MoveEvent move;
-        std::vector<Integer> column;
+        const std::vector<Integer>* column;  // the meld column after the move; none before
         Side owner;
         const char* words;
     };
@@ -66,27 +71,43 @@ TEST(MoveWords, EveryMoveKindOnBothSidesReadsAsPlainWords) {
         {{Kind::Meld, Side::Local, {kFourClubs, kFiveClubs, kSixClubs}, -1, 0, 15},
          {},
          Side::Local,
-         "You melded Four, Five, Six of Clubs (15 points)."},
+         "You melded Four, Five and Six of Clubs (15 points)."},
         {{Kind::Meld, Side::Remote, {7, kSevenDiamonds, 33}, -1, 1, 15},
          {},
          Side::Remote,
          "Opponent melded Seven of Spades, Seven of Diamonds and Seven of Clubs (15 points)."},
         {{Kind::LayOff, Side::Remote, {kEightDiamonds}, -1, 0, 5},
-         diamondRun,
+         &diamondRun,
          Side::Local,
          "Opponent laid off the Eight of Diamonds on your diamond run (5 points)."},
         {{Kind::LayOff, Side::Remote, {kSevenHearts}, -1, 1, 5},
-         sevens,
+         &sevens,
          Side::Remote,
          "Opponent laid off the Seven of Hearts on their own set of Sevens (5 points)."},
         {{Kind::LayOff, Side::Local, {kSevenHearts}, -1, 1, 5},
-         sevens,
+         &sevens,
          Side::Remote,
          "You laid off the Seven of Hearts on your opponent's set of Sevens (5 points)."},
     };
+    const std::vector<Integer> none;
     for (const Case& c : cases) {
-        EXPECT_EQ(app::MoveWords(c.move, c.column, c.owner), c.words);
+        EXPECT_EQ(app::MoveWords(c.move, c.column ? *c.column : none, c.owner), c.words);
     }
+}
+
+TEST(MoveWords, CardsOfOneSuitAreNamedInRankOrderWithAnd) {
+    struct Case {
+        std::vector<Integer> cards;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{kFiveDiamonds, kSixDiamonds, kTwoDiamonds}, "Two, Five and Six of Diamonds"},
+        {{kSixClubs, kFourClubs}, "Four and Six of Clubs"},
+        {{kKingSpades, kAceSpades, kQueenSpades}, "Queen, King and Ace of Spades"},
+        {{kTwoSpades, kAceSpades}, "Ace and Two of Spades"},
+        {{kEightClubs, kTwoSpades}, "Eight of Clubs and Two of Spades"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::CardList(c.cards), c.words);
 }
 
 TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
@@ -106,16 +127,18 @@ TEST(MoveWords, RoundsGamesAndTheSessionAddUp) {
               "This session: 3 rounds (won 1, lost 1, tied 1), 1 game (won 0, lost 1).");
 }
 
-TEST(HostAddresses, EveryAddressButLoopbackOnceIPv4FirstWithItsPort) {
+TEST(HostAddresses, EveryAddressButLoopbackAndLinkLocalOnceIPv4FirstWithItsPort) {
     const QList<QHostAddress> found = SortedHostAddresses(
         {QHostAddress("fe80::1%lo"), QHostAddress("127.0.0.1"), QHostAddress("2001:db8::5"),
          QHostAddress("::1"), QHostAddress("192.168.1.5"), QHostAddress("10.0.0.2"),
          QHostAddress("192.168.1.5")});
     QStringList shown;
     for (const QHostAddress& a : found) shown << WithPort(a, 8895);
-    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895",
-                                  "[fe80::1%lo]:8895"}));
-    for (const QHostAddress& a : HostAddresses()) EXPECT_FALSE(a.isLoopback());
+    EXPECT_EQ(shown, (QStringList{"192.168.1.5:8895", "10.0.0.2:8895", "[2001:db8::5]:8895"}));
+    for (const QHostAddress& a : HostAddresses()) {
+        EXPECT_FALSE(a.isLoopback());
+        EXPECT_FALSE(a.protocol() == QAbstractSocket::IPv6Protocol && a.isLinkLocal());
+    }
 }
 
 class SideViews : public ::testing::Test {
@@ -269,6 +292,42 @@ TEST_F(SideViews, ConnectingIsToldFromTheAddressToTheConnectionOrTheFailure) {
     EXPECT_EQ(other.texts.back(), "Unable to Connect.");
     EXPECT_EQ(second.LatestLine(), "Could not connect to [2001:db8::5]:9000.");
     EXPECT_TRUE(second.findChild<QAction*>("mnuClient")->isEnabled());
+}
+
+// The real address box takes no more than a few hundred characters of a pasted megabyte, and
+// an address refused as no host name is not offered again in the next run.
+TEST_F(SideViews, AnOverlongPasteIsCutInTheBoxRefusedAndNotRemembered) {
+    app::Form1Options options = TestOptions(boxes);
+    options.inputBox = {};
+    int maxLength = 0;
+    {
+        FakeLink l;
+        app::Form1 first(l, options);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            maxLength = edit->maxLength();
+            edit->selectAll();
+            edit->insert(QString(1 << 20, 'x'));
+            box->accept();
+        });
+        first.findChild<QAction*>("mnuClient")->trigger();
+        EXPECT_TRUE(l.calls.empty());
+    }
+    EXPECT_EQ(maxLength, 300);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("That address is longer than any host name", 0), 0u);
+    std::vector<std::string> defaults;
+    options.inputBox = [&](const std::string&, const std::string&, const std::string& d) {
+        defaults.push_back(d);
+        return std::string();
+    };
+    FakeLink l;
+    app::Form1 next(l, options);
+    next.findChild<QAction*>("mnuClient")->trigger();
+    EXPECT_EQ(defaults, std::vector<std::string>{"127.0.0.1"});
 }
 
 TEST_F(SideViews, WhatThePlayerChoseIsOfferedAgainInTheNextRun) {

@@ -1,13 +1,19 @@
 // Two main windows in one process, joined over loopback, play a round with the mouse: the
 // client draws, melds, lays off, melds again and goes out with a discard, and both windows
 // announce the result.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
 #include <QGroupBox>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpSocket>
@@ -58,8 +64,8 @@ struct Player {
         app::Form1Options options = TestOptions(boxes);
         options.startComputer = std::move(startComputer);
         options.listeningPort = [this] { return talker.ListeningPort(); };
-        options.listenLocalOnly = [this](bool localOnly) {
-            talker.SetListenAddress(localOnly ? QHostAddress::LocalHost : QHostAddress::Any);
+        options.useConnectedDescriptor = [this](int descriptor) {
+            talker.UseConnectedDescriptor(descriptor);
         };
         form = std::make_unique<app::Form1>(talker, std::move(options));
         talker.SetEvents(&form->game());
@@ -200,10 +206,16 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         return bot.Start(port, {s.level, shots.isEmpty() ? 0 : 150});
     });
     app::Form1& form = *host.form;
+    // PARLINO_SCREENSHOT_SIZE=WxH: the screen's size (a laptop's 1366x768 unless given).
+    const QStringList size = qEnvironmentVariable("PARLINO_SCREENSHOT_SIZE", "1366x768").split('x');
+    const int shotWidth = size.value(0).toInt();
+    const int shotHeight = size.value(1).toInt();
     if (!shots.isEmpty()) {
         form.findChild<QDockWidget*>("dockLog")->show();
+        form.findChild<QDockWidget*>("dockSheet")->show();
+        form.findChild<QDockWidget*>("dockLog")->raise();
         form.move(0, 0);
-        form.resize(1366, 740);
+        form.resize(shotWidth, shotHeight - 28);
         form.game().SetPauseMilliseconds(600);
     }
     form.findChild<QAction*>("mnuComputer")->trigger();
@@ -226,14 +238,18 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
         const app::SessionTally& t = form.Tally();
         if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
             rounds = t.roundsWon + t.roundsLost + t.roundsTied;
-            EXPECT_TRUE(form.LatestLine().contains("round") || form.LatestLine().contains("game"))
-                << form.LatestLine().toStdString();
+            // The result is the latest line but for the next deal's own line.
+            QStringList told = form.LogPanel().Lines();
+            told.removeIf([](const QString& line) { return line.contains(" dealt: "); });
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_TRUE(told.back().contains("round") || told.back().contains("game"))
+                << told.back().toStdString();
         }
         if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
             form.game().Melds().ColumnCount() >= 2) {
             QTest::qWait(300);
             QGuiApplication::primaryScreen()
-                ->grabWindow(0, 0, 0, 1366, 768)
+                ->grabWindow(0, 0, 0, shotWidth, shotHeight)
                 .save(shots + "/mid-game.png");
             shotMidRound = true;
         }
@@ -252,45 +268,160 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
     if (!shots.isEmpty()) {
         QTest::qWait(100);
         QGuiApplication::primaryScreen()
-            ->grabWindow(0, 0, 0, 1366, 768)
+            ->grabWindow(0, 0, 0, shotWidth, shotHeight)
             .save(shots + "/game-over.png");
+        form.findChild<QDockWidget*>("dockSheet")->raise();
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, shotWidth, shotHeight)
+            .save(shots + "/score-sheet.png");
     }
 }
 #endif
 
-// "Play against the computer" listens on 127.0.0.1 only, on a free port, and gives that port
-// to the computer opponent; nothing from outside the machine reaches it.
-TEST(TwoWindows, TheComputerOpponentIsHostedOnLoopbackOnAFreePort) {
-    int botPort = 0;
+#ifdef PARLINO_BOT_PATH
+// Against the computer, File > New Game starts a fresh game with a fresh opponent at the level
+// now chosen, and Resign counts the game in play as lost; neither ends the window.
+TEST(TwoWindows, ANewGameAndAResignAgainstTheComputerNeedNoRestart) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    Player host;
+    host.talker.SetListenAddress(QHostAddress::LocalHost);
+    host.form->game().SetPort(0);
+    QAction* newGame = host.form->findChild<QAction*>("mnuNewGame");
+    QAction* resign = host.form->findChild<QAction*>("mnuResign");
+    ASSERT_NE(newGame, nullptr);
+    ASSERT_NE(resign, nullptr);
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    const auto dealt = [&] {
+        return WaitFor([&] { return host.State().Role == kServer && host.State().LocalCount > 0; },
+                       4000);
+    };
+    ASSERT_TRUE(dealt());
+    for (QAction* a : host.form->findChild<QMenu*>("mnuComputerLevel")->actions()) {
+        if (a->data().toString() == "random") a->trigger();
+    }
+    ASSERT_EQ(host.form->ComputerSettings().level, "random");
+
+    newGame->trigger();
+    ASSERT_TRUE(dealt()) << "a new game is dealt";
+    EXPECT_EQ(host.State().GamesPlayed, 1);
+    EXPECT_TRUE(host.form->LogPanel().Lines().contains("A new game against the computer."));
+
+    resign->trigger();
+    ASSERT_TRUE(dealt());
+    EXPECT_EQ(host.State().GamesPlayed, 1);
+    EXPECT_EQ(host.form->Tally().gamesLost, 1);
+    EXPECT_TRUE(host.form->LogPanel().Lines().contains("You resigned the game at 0 to 0."));
+    host.form->findChild<QAction*>("mnuStatistics")->trigger();
+    const QString statistics = host.form->findChild<QLabel*>("statisticsText")->text();
+    EXPECT_TRUE(
+        statistics.startsWith("Against the computer (Beginner (plays any legal move)): "
+                              "games won 0, lost 1;"))
+        << statistics.toStdString();
+    EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+    EXPECT_EQ(host.boxes.ended, -1);
+}
+#endif
+
+#ifdef PARLINO_BOT_PATH
+// Ten rounds against parlino-bot with the log panel shown: after every round, the round's
+// result, the log's newest line, is in view, however long the log has grown.
+TEST(TwoWindows, TheGameLogShowsItsNewestLineAfterEveryRound) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    app::ComputerOpponent bot;
+    Player host([&](int descriptor, const app::ComputerOpponent::Settings& s) {
+        return bot.Start(descriptor, {s.level, 0});
+    });
+    app::Form1& form = *host.form;
+    form.findChild<QDockWidget*>("dockLog")->show();
+    form.resize(1366, 740);
+    form.findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
+    const app::GameLogView& log = form.LogPanel().Log();
+    int rounds = 0;
+    for (int step = 0; step < 250000 && rounds < 10; ++step) {  // a hang guard only
+        const TableState& st = host.State();
+        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
+            QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
+        } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
+            int highest = 0;
+            for (int i = 1; i < st.LocalCount; ++i) {
+                if (HandValue(st.LocalHand[i]) > HandValue(st.LocalHand[highest])) highest = i;
+            }
+            host.Press(st.LocalHand[highest], Qt::RightButton);
+        } else {
+            QTest::qWait(2);
+        }
+        const app::SessionTally& t = form.Tally();
+        if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
+            rounds = t.roundsWon + t.roundsLost + t.roundsTied;
+            // What the player sees once the window has painted the round's end.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(log.NewestLineInView()) << "after round " << rounds;
+            EXPECT_FALSE(log.NewLinesBelowShown()) << "after round " << rounds;
+            EXPECT_EQ(log.Lines().back(), form.LatestLine()) << "after round " << rounds;
+        }
+    }
+    EXPECT_EQ(rounds, 10) << "the rounds did not end within the steps";
+    EXPECT_GT(log.LineCount(), 100);
+}
+#endif
+
+// "Play against the computer" opens no port at all: the computer opponent is handed one end
+// of a connected socket pair, and the deal goes to that end and nowhere else.
+TEST(TwoWindows, TheComputerOpponentTakesItsSeatOverASocketPairWithNoPortOpen) {
+    int botEnd = -1;
     app::ComputerOpponent::Settings botSettings;
-    Player host([&](int port, const app::ComputerOpponent::Settings& s) {
-        botPort = port;
+    Player host([&](int descriptor, const app::ComputerOpponent::Settings& s) {
+        botEnd = descriptor;
         botSettings = s;
         return true;
     });
     host.form->findChild<QAction*>("mnuComputer")->trigger();
-    ASSERT_EQ(host.talker.State(0), kStateListening);
-    EXPECT_EQ(host.talker.ListeningAddress(), QHostAddress(QHostAddress::LocalHost));
-    EXPECT_NE(botPort, 0);
-    EXPECT_NE(botPort, kGamePort);
-    EXPECT_EQ(botPort, host.talker.ListeningPort());
+    ASSERT_GE(botEnd, 0);
+    EXPECT_EQ(host.talker.ListeningPort(), 0);
     EXPECT_EQ(botSettings, host.form->ComputerSettings());
-    EXPECT_EQ(app::ComputerOpponent::Arguments(botPort, {"strong", 200}),
-              (QStringList{"--connect", "127.0.0.1", "--port", QString::number(botPort), "--level",
-                           "strong", "--think-ms", "200"}));
-    for (const QHostAddress& outside : HostAddresses()) {
-        QTcpSocket probe;
-        probe.connectToHost(outside, static_cast<quint16>(botPort));
-        ASSERT_TRUE(WaitFor([&] {
-            return probe.state() != QAbstractSocket::ConnectingState &&
-                   probe.state() != QAbstractSocket::HostLookupState;
-        }));
-        EXPECT_NE(probe.state(), QAbstractSocket::ConnectedState)
-            << outside.toString().toStdString();
-    }
-    QTest::qWait(20);
+    QTcpSocket bot;
+    ASSERT_TRUE(bot.setSocketDescriptor(botEnd));
+    ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }));
+    ASSERT_TRUE(WaitFor([&] { return bot.bytesAvailable() > 0 || bot.waitForReadyRead(10); }));
+    EXPECT_TRUE(bot.readAll().startsWith("(s:"));
     EXPECT_EQ(host.talker.PendingRequests(), 0);
-    EXPECT_EQ(host.State().Role, kNotConnected);
+    EXPECT_EQ(app::ComputerOpponent::Arguments(5, {"strong", 200}),
+              (QStringList{"--socket-fd", "5", "--level", "strong", "--think-ms", "200"}));
+}
+
+// The window's end of the pair is close-on-exec, and the bot's end is the one descriptor the
+// started program inherits: a program listing its open descriptors sees it and nothing of the
+// window's sockets.
+TEST(ComputerOpponentProgram, InheritsItsEndOfThePairOnly) {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("parlino-bot");
+    const QString out = dir.filePath("fds");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\nls /proc/$$/fd > %1\necho \"$@\" >> %1\n").arg(out).toUtf8());
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray saved = qgetenv("PARLINO_BOT");
+    qputenv("PARLINO_BOT", script.toUtf8());
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    {
+        app::ComputerOpponent bot;
+        ASSERT_TRUE(bot.Start(pair[1], {}));
+        ASSERT_TRUE(WaitFor([&] { return !bot.Running(); }, 5000));
+    }
+    qputenv("PARLINO_BOT", saved);
+    EXPECT_EQ(::fcntl(pair[1], F_GETFD), -1) << "the window still holds the bot's end";
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QString::number(pair[1])));
+    EXPECT_FALSE(lines.contains(QString::number(pair[0])));
+    EXPECT_TRUE(lines.last().startsWith("--socket-fd " + QString::number(pair[1])));
+    ::close(pair[0]);
 }
 
 // A computer opponent that cannot be started leaves no server listening for it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMenuBar>
@@ -41,6 +42,8 @@ inline app::Form1Options TestOptions(Boxes& boxes, bool maximise = false) {
         return buttons == Buttons::YesNo ? kAnswerYes : kAnswerOk;
     };
     o.inputBox = [](const std::string&, const std::string&, const std::string& d) { return d; };
+    // A fake link has no use for the computer's socket pair.
+    o.useConnectedDescriptor = [](int descriptor) { ::close(descriptor); };
     o.settingsFile = FreshSettingsFile();
     // The window's inside is then the whole window below the menu, as designed.
     o.showLog = false;

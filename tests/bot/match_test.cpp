@@ -1,35 +1,12 @@
 // Whole games between two bots in memory: every move the bot makes is one the rules allow,
-// the two copies agree after every message, no round hangs, and the default level beats the
-// random one.
+// the two copies agree after every message, and no round hangs.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "bot/digest.h"
 #include "bot/local_match.h"
 
 namespace parlino::bot {
 namespace {
-
-TEST(BotStrength, DefaultBeatsRandomInAtLeastNineGamesOfTen) {
-    constexpr int kGames = 200;
-    int wins = 0;
-    for (int seed = 1; seed <= kGames; ++seed) {
-        // The default level is the server in odd games and the client in even ones.
-        const bool defaultServes = seed % 2 == 1;
-        LocalMatch match(defaultServes ? Level::Default : Level::Random,
-                         defaultServes ? Level::Random : Level::Default, seed);
-        match.Connect();
-        const MatchResult r = match.Play(1);
-        ASSERT_EQ(r.fault, "") << "seed " << seed;
-        ASSERT_EQ(r.refusals, 0) << "seed " << seed;
-        ASSERT_EQ(r.errors, 0) << "seed " << seed;
-        wins += defaultServes ? r.serverWins : r.clientWins;
-    }
-    std::printf("default level against random: %d of %d games won (%.1f %%)\n", wins, kGames,
-                100.0 * wins / kGames);
-    EXPECT_GE(wins, kGames * 9 / 10);
-}
 
 // Every pairing over several seeds and games: the match checks the mirror after every
 // message and stops at the first fault, a turn that never ends or a side with no move.

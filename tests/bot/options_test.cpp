@@ -21,6 +21,15 @@ TEST(BotOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.trace, "t.txt");
 }
 
+// The window starts the bot on its end of a socket pair: no host and no port to name.
+TEST(BotOptions, PlaysOverAnInheritedSocket) {
+    const Parsed p = ParseOptions({"--socket-fd", "7", "--level", "random"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.socketFd, 7);
+    EXPECT_FALSE(p.options.serve);
+    EXPECT_EQ(p.options.host, "");
+}
+
 TEST(BotOptions, TheStrongLevelsBudget) {
     const Parsed p =
         ParseOptions({"--serve", "--level", "strong", "--samples", "64", "--threads", "3"});
@@ -60,6 +69,10 @@ TEST(BotOptions, RefusesWhatItCannotUse) {
         {{"--serve", "--samples", "0"}, "--samples"},
         {{"--serve", "--threads", "999"}, "--threads"},
         {{"--serve", "--colour"}, "unknown option '--colour'"},
+        {{"--socket-fd", "3", "--serve"}, "either --serve or --connect"},
+        {{"--socket-fd", "3", "--connect", "h"}, "either --serve or --connect"},
+        {{"--socket-fd", "-1"}, "--socket-fd wants a descriptor"},
+        {{"--socket-fd", "x"}, "--socket-fd wants a descriptor"},
     };
     for (const auto& c : cases) {
         const Parsed p = ParseOptions(c.args);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions from recorded games in which the strong level once threw the round away: a hand
 // that could go out or keep a finished meld, and a discard that feeds a known collector. The
 // strong level, on several seeds, must play them as a strong player would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong level's search: the same choice for the same seed and number of worlds on any
 // number of threads, the deadline and cancelling, and no harm from card codes that name no
 // card, at any level.
@@ -5,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <atomic>
 
 #include "bot/local_match.h"
 #include "bot/strategy.h"

@@ -313,6 +313,63 @@ TEST(BotSoak, APeerThatLeavesAfterItsGamesEndsTheOtherAsAskedFor) {
     }
 }
 
+// A raw client of a --serve bot: connects, and waits for the deal.
+struct RawClient {
+    QTcpSocket socket;
+    bool Join(int port) {
+        socket.connectToHost("127.0.0.1", static_cast<quint16>(port));
+        for (int i = 0; i < 3000 && socket.bytesAvailable() == 0; ++i) socket.waitForReadyRead(10);
+        return socket.bytesAvailable() > 0;
+    }
+    void Send(const std::string& bytes) {
+        socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        socket.waitForBytesWritten(30'000);
+    }
+};
+
+// A thousand refused moves after a first good one: the bot reports the first, counts the rest,
+// and ends the connection at the twentieth; what it writes stays a few lines, not a line each.
+TEST(BotSoak, AFloodOfRefusedMovesGetsOneReportAndEndsTheConnection) {
+    QTemporaryDir dir;
+    const std::string trace = dir.filePath("trace").toStdString();
+    Bot server(Args(
+        {"--serve", "--bind", "127.0.0.1", "--port", "0", "--think-ms", "0", "--trace", trace}));
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+    RawClient client;
+    ASSERT_TRUE(client.Join(port));
+    std::string flood = "(M:N:)";
+    for (int i = 0; i < 1000; ++i) flood += "(M:D:99)";
+    client.Send(flood);
+    EXPECT_EQ(server.Wait(), 1);
+    const std::string err = server.Err();
+    EXPECT_EQ(Count(err, "An error has occurred"), 1) << err;
+    EXPECT_NE(err.find("keeps sending moves the rules refuse"), std::string::npos) << err;
+    EXPECT_LT(err.size(), 2000u) << err;
+    EXPECT_LT(LineCount(trace), 40);
+}
+
+// What a web browser sends to the port, then its close: the bot goes on listening and the
+// next client gets its game.
+TEST(BotSoak, AProbeThatSendsNoMoveLeavesTheBotListening) {
+    Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "1", "--think-ms",
+                     "0", "--seed", "5"}));
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+    {
+        RawClient probe;
+        ASSERT_TRUE(probe.Join(port));
+        probe.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        probe.socket.disconnectFromHost();
+    }
+    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(port), "--games", "1",
+                     "--think-ms", "0"}));
+    EXPECT_EQ(client.Wait(), 0);
+    EXPECT_EQ(server.Wait(), 0);
+    EXPECT_EQ(Count(server.Out(), " over: "), 1);
+    EXPECT_EQ(server.Err().find("An error has occurred"), std::string::npos);
+}
+
 TEST(BotSoak, NobodyToConnectToFailsWithTheMessage) {
     EnsureApp();
     QTcpServer probe;

@@ -1,5 +1,7 @@
-// The strong level against the default level over seeded games (label "strength": long under
-// the sanitizers, so left out of the quick runs).
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How well the levels play, over many seeded games in memory: the default level beats the
+// random one, and the strong level beats the default one in a clear majority of games.
+// Statistical and slow under the sanitizers, so these run in the optimised build.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,13 +11,34 @@
 #include "bot/local_match.h"
 #include "bot/search.h"
 
-namespace parlino::bot::testing {
+namespace parlino::bot {
 namespace {
 
 SearchBudget Worlds(int n) {
     SearchBudget b;
     b.minWorlds = b.maxWorlds = n;
+    b.threads = 1;
     return b;
+}
+
+TEST(BotStrength, DefaultBeatsRandomInAtLeastNineGamesOfTen) {
+    constexpr int kGames = 200;
+    int wins = 0;
+    for (int seed = 1; seed <= kGames; ++seed) {
+        // The default level is the server in odd games and the client in even ones.
+        const bool defaultServes = seed % 2 == 1;
+        LocalMatch match(defaultServes ? Level::Default : Level::Random,
+                         defaultServes ? Level::Random : Level::Default, seed);
+        match.Connect();
+        const MatchResult r = match.Play(1);
+        ASSERT_EQ(r.fault, "") << "seed " << seed;
+        ASSERT_EQ(r.refusals, 0) << "seed " << seed;
+        ASSERT_EQ(r.errors, 0) << "seed " << seed;
+        wins += defaultServes ? r.serverWins : r.clientWins;
+    }
+    std::printf("default level against random: %d of %d games won (%.1f %%)\n", wins, kGames,
+                100.0 * wins / kGames);
+    EXPECT_GE(wins, kGames * 9 / 10);
 }
 
 TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
@@ -42,4 +65,4 @@ TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
 }
 
 }  // namespace
-}  // namespace parlino::bot::testing
+}  // namespace parlino::bot

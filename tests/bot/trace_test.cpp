@@ -23,6 +23,11 @@ struct BodyCase {
     std::string written;
 };
 
+// A failing case is named in the output by its name.
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TraceBodies : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(TraceBodies, AreOneWordOfPrintableCharacters) {

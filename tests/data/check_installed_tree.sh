@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks an installed Parlino tree, a `cmake --install` prefix or an unpacked package's /usr:
 # both programs answer --version and two bots play a game over loopback; the desktop entry and
-# the software-centre data validate and name what is there; the manual pages format cleanly and
+# the software-centre data validate and name what is there; the licence is GPL-3.0-or-later in
+# the metainfo and the machine-readable copyright file; the manual pages format cleanly and
 # document every option the programs' --help lists.
 # Usage: check_installed_tree.sh PREFIX VERSION
 set -euo pipefail
@@ -44,6 +45,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The file is there before the bot starts: its redirection happens in the background.
+: >"$work/server"
 timeout 300 "$bindir/parlino-bot" --serve --bind 127.0.0.1 --port 0 --games 1 --think-ms 0 \
     --seed 15 >"$work/server" 2>&1 &
 server=$!
@@ -86,6 +89,18 @@ id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$metainfo")
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $(basename "$desktop")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo does not give the licence GPL-3.0-or-later"
+
+# The copyright file, in the machine-readable form: every file under GPL-3+, its text given.
+copyright=$share/doc/parlino/copyright
+[ -f "$copyright" ] || fail "$copyright is missing"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+awk '/^Files: \*$/ { all = 1; next } all && /^License:/ { print $2; exit }' "$copyright" |
+    grep -qx 'GPL-3+' || fail "the copyright file does not put every file under GPL-3+"
+grep -q '^License: GPL-3+$' "$copyright" && grep -q 'common-licenses/GPL-3' "$copyright" ||
+    fail "the copyright file does not give the GPL-3+ text"
 
 # The manual pages: compressed, formatted without a complaint, every --option of --help in them.
 for p in parlino parlino-bot; do

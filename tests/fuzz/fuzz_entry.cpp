@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "bot/local_match.h"
@@ -180,6 +183,8 @@ void SetUp(const Phase& p, Game& game, FakeScreen& screen, FakeLink& link) {
     link.states[p.server ? 1 : 0] = kStateConnected;
     game.MutableState() = p.st;
     game.MutableMelds() = p.melds;
+    // Taken from a game in play: the peer has made its moves.
+    NoteApplied(game.MutablePeer());
     if (!p.prelude.empty()) game.tcpTalker_DataArrival(p.server ? 1 : 0, p.prelude);
 }
 
@@ -295,6 +300,74 @@ bot::Move SendersMove(const MoveEvent& e) {
     return m;
 }
 
+// Everything of a game the checks read: the table state but the bytes of a frame still open,
+// the meld table, and whether the round is settled.
+struct ChoiceInput {
+    TableState st;
+    MeldTable melds;
+    bool settled = false;
+
+    static ChoiceInput Of(const Game& g) {
+        ChoiceInput in{g.State(), g.Melds(), g.RoundSettled()};
+        in.st.RecvBuffer.clear();
+        return in;
+    }
+    bool operator==(const ChoiceInput& o) const {
+        const TableState& a = st;
+        const TableState& b = o.st;
+        return settled == o.settled && melds == o.melds &&
+               std::tie(a.RevealMode, a.Stack, a.StackCount, a.LocalHand, a.LocalCount,
+                        a.RemoteHand, a.RemoteCount, a.KnownCards, a.KnownCount, a.UpPile,
+                        a.UpPileCount, a.MeldPoints, a.Role, a.MyTurn, a.GamesPlayed, a.LocalScore,
+                        a.RemoteScore, a.HasDrawn, a.MustMeldCard, a.NoDiscardCard, a.LocalFloating,
+                        a.RemoteFloating) ==
+                   std::tie(b.RevealMode, b.Stack, b.StackCount, b.LocalHand, b.LocalCount,
+                            b.RemoteHand, b.RemoteCount, b.KnownCards, b.KnownCount, b.UpPile,
+                            b.UpPileCount, b.MeldPoints, b.Role, b.MyTurn, b.GamesPlayed,
+                            b.LocalScore, b.RemoteScore, b.HasDrawn, b.MustMeldCard,
+                            b.NoDiscardCard, b.LocalFloating, b.RemoteFloating);
+    }
+};
+
+// The key of a state for the move choice's verdicts: every field the choice reads, as bytes.
+std::string ChoiceKey(const ChoiceInput& in) {
+    std::string key;
+    auto put = [&](Integer v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto many = [&](const auto& a) {
+        for (std::size_t i = 0; i < a.size(); ++i) put(a[static_cast<long>(i)]);
+    };
+    const TableState& st = in.st;
+    for (Integer v : {st.RevealMode, st.StackCount, st.LocalCount, st.RemoteCount, st.KnownCount,
+                      st.UpPileCount, st.MyTurn, st.GamesPlayed, st.LocalScore, st.RemoteScore,
+                      st.HasDrawn, st.MustMeldCard, st.NoDiscardCard, st.LocalFloating,
+                      st.RemoteFloating, static_cast<Integer>(in.settled)})
+        put(v);
+    many(st.Stack);
+    many(st.LocalHand);
+    many(st.RemoteHand);
+    many(st.KnownCards);
+    many(st.UpPile);
+    many(st.MeldPoints);
+    key += st.Role;
+    for (Integer t : in.melds.Tags) put(t);
+    for (Side o : in.melds.Owners) key += static_cast<char>(o);
+    return key;
+}
+
+// The move choice's verdict on a state, kept across inputs: every input of a phase starts
+// from the same state, and most pass through states others have reached. The choice is the
+// same whenever the state is, so it is run once per state (while the store is not full).
+std::string JudgedMoveChoice(const Game& g) {
+    static std::unordered_map<std::string, std::string> verdicts;
+    constexpr std::size_t kMostVerdicts = 1 << 16;
+    std::string key = ChoiceKey(ChoiceInput::Of(g));
+    if (const auto it = verdicts.find(key); it != verdicts.end()) return it->second;
+    std::string verdict = RunMoveChoice(g);
+    if (verdicts.size() >= kMostVerdicts) verdicts.clear();
+    verdicts.emplace(std::move(key), verdict);
+    return verdict;
+}
+
 // The victim, and where the phase has one its opponent, kept in step: what the victim
 // applies for the opponent the opponent makes as its own move (its rules must allow it), and
 // what the victim sends the opponent receives (it must accept it).
@@ -307,6 +380,7 @@ struct Table {
     int own = 0;
     std::size_t movesSeen = 0, sentSeen = 0;
     std::string fault;
+    std::optional<ChoiceInput> judgedGame, judgedOther;
 
     explicit Table(const Phase& p) {
         SetUp(p, game, screen, link);
@@ -317,6 +391,7 @@ struct Table {
             other.SetPauseMilliseconds(0);
             other.MutableState() = p.otherSt;
             other.MutableMelds() = p.otherMelds;
+            NoteApplied(other.MutablePeer());
         }
         movesSeen = screen.moves.size();
         sentSeen = link.sent.size();
@@ -325,16 +400,25 @@ struct Table {
 
     void Check() {
         if (!fault.empty()) return;
+        // Everything judged here follows from the two copies alone: when neither has changed
+        // since the last check (an arrival that only added to an open frame, or was refused)
+        // and nothing new is to be followed, there is nothing new to judge.
+        if (judgedGame && *judgedGame == ChoiceInput::Of(game) &&
+            movesSeen == screen.moves.size() && sentSeen == link.sent.size() &&
+            (!mirrored || (judgedOther && *judgedOther == ChoiceInput::Of(other))))
+            return;
         if (mirrored) Follow();
         for (const Game* g : {&game, &other}) {
             if (g == &other && !mirrored) continue;
             std::string f = BrokenInvariant(*g, kCardPlacesChecked);
-            if (f.empty()) f = RunMoveChoice(*g);
+            if (f.empty()) f = JudgedMoveChoice(*g);
             if (!f.empty()) {
                 fault = (g == &game ? "victim: " : "opponent: ") + f;
                 return;
             }
         }
+        judgedGame = ChoiceInput::Of(game);
+        judgedOther = ChoiceInput::Of(other);
     }
 
     void Follow() {

@@ -33,6 +33,11 @@ struct CheckCase {
     bool meldable;
 };
 
+// A failing case is named in the output by its name.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.position.name;
+}
+
 const CheckCase kChecks[] = {
     // Sets and runs out of the hand and the card.
     {{"SetOfThree", "7H", "7S 7D 2C", {}, "7H"}, true},
@@ -85,6 +90,10 @@ struct TakeCase {
     bool meldable;  // the pattern test
     bool layDown;   // a real meld or lay-off with the card
 };
+
+void PrintTo(const TakeCase& c, std::ostream* os) {
+    *os << c.position.name;
+}
 
 const TakeCase kTakes[] = {
     // King of Hearts between the Queen in hand and the table's Ace: laid off it would give

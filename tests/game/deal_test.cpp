@@ -158,7 +158,7 @@ TEST_F(Deal, RealShufflesArePermutations) {
         server.game.ShuffleStack();
         const TableState& s = server.game.State();
         ASSERT_EQ(Sorted(ServerStack()), all);
-        ASSERT_EQ(server.link.sent.back(), "(" + DealText(ServerStack()) + ")");
+        ASSERT_EQ(server.link.sent.back(), std::string("(").append(DealText(ServerStack())) + ")");
         // Every card is in exactly one place after the deal.
         std::vector<Integer> seen = Contents(s.Stack, s.StackCount);
         for (const auto& pile :

@@ -18,6 +18,11 @@ struct MeldCase {
     bool valid;
 };
 
+// A failing case is named in the output by its name.
+void PrintTo(const MeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const MeldCase kMelds[] = {
     {"AceHighAfterKing", "KH AH QH", "QH KH AH", true},
     {"AceLowBeforeTwo", "3C AC 2C", "AC 2C 3C", true},

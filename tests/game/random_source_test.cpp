@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seeded generator behind the shuffle: the same seed gives the same shuffles, and seeds
 // next to each other give decks unrelated to each other's, not the same decks a round apart.
 #include "game/random_source.h"

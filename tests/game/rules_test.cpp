@@ -16,6 +16,11 @@ struct DiscardCase {
     rules::DiscardRefusal expected;
 };
 
+// A failing case is named in the output by its name.
+void PrintTo(const DiscardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Discard : public ::testing::TestWithParam<DiscardCase> {};
 
 TEST_P(Discard, Rule) {
@@ -57,6 +62,10 @@ struct LayDownCase {
     const char* meld;  // the whole meld, in meld order, when allowed
     const char* mustMeld = "";
 };
+
+void PrintTo(const LayDownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayDown : public ::testing::TestWithParam<LayDownCase> {};
 

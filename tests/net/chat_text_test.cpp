@@ -61,6 +61,48 @@ TEST(PeerChatText, CutsALongLineAtWholeCharactersWithAMarker) {
     EXPECT_EQ(cut.substr(0, 3), "\u2665");
 }
 
+// Written languages keep every mark they stack; a character carrying more than four keeps
+// its first four, whatever the marks are and whatever tries to split them.
+TEST(PeerChatText, KeepsAFewCombiningMarksPerCharacter) {
+    const auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string acute = "\u0301";
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"Vietnamese", "Vi\u0065\u0323\u0302t Nam", "Vi\u0065\u0323\u0302t Nam"},
+        {"decomposed French", "e\u0301te\u0301 a\u0300", "e\u0301te\u0301 a\u0300"},
+        {"pointed Hebrew with accents", "\u05d1\u05bc\u05b0\u05bd\u0591\u05e8",
+         "\u05d1\u05bc\u05b0\u05bd\u0591\u05e8"},
+        {"Arabic with vowels", "\u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f",
+         "\u0645\u064f\u062d\u064e\u0645\u0651\u064e\u062f"},
+        {"Devanagari", "\u0915\u094d\u0937\u093f \u0939\u093f\u0902\u0926\u0940",
+         "\u0915\u094d\u0937\u093f \u0939\u093f\u0902\u0926\u0940"},
+        {"Thai", "\u0e19\u0e49\u0e33 \u0e01\u0e34\u0e4a", "\u0e19\u0e49\u0e33 \u0e01\u0e34\u0e4a"},
+        {"Tibetan stack", "\u0f56\u0f66\u0f92\u0fb2\u0f74\u0f56\u0f66",
+         "\u0f56\u0f66\u0f92\u0fb2\u0f74\u0f56\u0f66"},
+        {"four marks stay", "a" + times(acute, 4) + "b", "a" + times(acute, 4) + "b"},
+        {"the fifth goes", "a" + times(acute, 5) + "b", "a" + times(acute, 4) + "b"},
+        {"four thousand on one letter", "x" + times(acute, 4000), "x" + times(acute, 4)},
+        {"mixed marks, enclosing ones too",
+         "o\u0301\u0308\u20dd\u0323\u0327\u0338\u1ab0\u1dc0\ufe20", "o\u0301\u0308\u20dd\u0323"},
+        {"each base counts afresh", times("a" + times(acute, 6), 3),
+         times("a" + times(acute, 4), 3)},
+        {"invisible controls do not split a pile", "a" + times(acute + "\u200b", 6),
+         "a" + times(acute, 4)},
+        {"a mark with no base before it", times(acute, 6) + "z", times(acute, 4) + "z"},
+        {"marks from the supplementary planes", "a" + times("\U0001D165", 6),
+         "a" + times("\U0001D165", 4)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PeerChatText(c.in), c.out) << c.name;
+}
+
 TEST(PeerChat, ALongOrDisguisedLineArrivesCutAndInOrder) {
     FakeScreen screen;
     FakeLink link;

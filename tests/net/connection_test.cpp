@@ -63,6 +63,18 @@ TEST_F(Connection, AServerWithoutItsClientCanStopListening) {
     EXPECT_EQ(screen.status.Caption, "Not Connected");
 }
 
+// A fresh game whose player typed `typed` into the address box, which offered 10.0.0.7.
+struct Typed {
+    FakeScreen screen;
+    FakeLink link;
+    Game game{screen, link};
+    explicit Typed(const std::string& typed) {
+        game.SetHostDefault("10.0.0.7");
+        screen.inputs.push_back(typed);
+        game.mnuClient_Click();
+    }
+};
+
 // What the player types reaches the socket as a host and a port; the address box offers the
 // host given to it (the window remembers the last one).
 TEST_F(Connection, TypedAddressesReachTheSocketAsHostAndPort) {
@@ -84,16 +96,57 @@ TEST_F(Connection, TypedAddressesReachTheSocketAsHostAndPort) {
         {"host:70000", "Connect|host:70000|8895"},
     };
     for (const Case& c : cases) {
-        FakeScreen s;
-        FakeLink l;
-        Game g{s, l};
-        g.SetHostDefault("10.0.0.7");
-        s.inputs.push_back(c.typed);
-        g.mnuClient_Click();
+        Typed t(c.typed);
+        const FakeScreen& s = t.screen;
+        const FakeLink& l = t.link;
+        const Game& g = t.game;
         EXPECT_EQ(s.calls.front(), "InputBox|Enter Host IP Address : |Host IP Address|10.0.0.7");
         ASSERT_FALSE(l.calls.empty()) << c.typed;
         EXPECT_EQ(l.calls.front(), c.call) << c.typed;
         EXPECT_EQ(g.State().Role, kClient);
+    }
+}
+
+// An address no host could have, or one that would show as another name than the one tried,
+// is refused in words: nothing is connected and the box offers what it offered before.
+TEST_F(Connection, AddressesThatCannotBeAHostNameAreRefusedInWords) {
+    const std::string tooLong =
+        "That address is longer than any host name (253 characters at most), so nothing was "
+        "connected.";
+    const std::string hidden =
+        "That address holds invisible or direction-changing characters, so nothing was connected.";
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string box;  // empty: the address is tried
+    };
+    const Case cases[] = {
+        {"253 characters", std::string(253, 'a'), ""},
+        {"254 characters", std::string(254, 'a'), tooLong},
+        {"254 characters and a port", std::string(254, 'a') + ":8895", tooLong},
+        {"a pasted megabyte", std::string(1 << 20, 'x'), tooLong},
+        {"right-to-left override", "evil.example\u202e1.0.0.721", hidden},
+        {"zero-width space", "card\u200btable.example", hidden},
+        {"isolate", "\u2067card-table.example", hidden},
+        {"a control character inside", "card\x01table.example", hidden},
+        {"bytes that are no UTF-8", "card\xfftable.example", hidden},
+        {"a name in another script is tried", "\u4f8b\u3048.example", ""},
+    };
+    for (const Case& c : cases) {
+        Typed t(c.typed);
+        const FakeScreen& s = t.screen;
+        const FakeLink& l = t.link;
+        const Game& g = t.game;
+        if (c.box.empty()) {
+            EXPECT_TRUE(s.boxes.empty()) << c.name;
+            ASSERT_FALSE(l.calls.empty()) << c.name;
+            EXPECT_EQ(l.calls.front().rfind("Connect|", 0), 0u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(s.boxes, std::vector<std::string>{c.box}) << c.name;
+        EXPECT_TRUE(l.calls.empty()) << c.name;
+        EXPECT_EQ(g.State().Role, kNotConnected) << c.name;
+        EXPECT_TRUE(s.menusEnabled) << c.name;
     }
 }
 
@@ -111,12 +164,43 @@ TEST_F(Connection, AcceptedClientIsDealtAtOnceAndAFurtherOneRefused) {
     EXPECT_EQ(game.State().Role, kServer);
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].substr(0, 3), "(s:");
+    game.tcpTalker_DataArrival(1, "(C:hello)");  // the client plays: the game is on
     const TableState before = game.State();
     game.tcpTalker_ConnectionRequest(0, 42);
     EXPECT_EQ(link.calls.back(), "Refuse|42");
     EXPECT_EQ(link.sent.size(), 1u) << "no second deal";
     EXPECT_TRUE(game.State().Stack == before.Stack);
     EXPECT_TRUE(screen.boxes.empty());
+}
+
+// Clients that come while the dealt one has not played yet wait their turn: when it leaves
+// without a move the next is dealt to at once, and when it plays the rest are turned away.
+TEST_F(Connection, FurtherClientsWaitWhileTheFirstHasNotPlayed) {
+    game.mnuServer_Click();
+    game.tcpTalker_ConnectionRequest(0, 1);
+    for (long id = 2; id <= 4; ++id) game.tcpTalker_ConnectionRequest(0, id);
+    EXPECT_EQ(link.Count("Refuse|"), 0);
+    EXPECT_EQ(link.sent.size(), 1u);
+
+    game.tcpTalker_Close(1);  // silent
+    EXPECT_EQ(game.State().Role, kServer);
+    EXPECT_EQ(link.calls.back().rfind("SendData|1|(s:", 0), 0u) << "the next one is dealt to";
+    EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "Accept|2"), link.calls.end());
+    EXPECT_EQ(link.sent.size(), 2u);
+
+    game.tcpTalker_DataArrival(1, "(C:hi)");
+    EXPECT_EQ(link.Count("Refuse|"), 2) << "3 and 4 are turned away once 2 plays";
+    game.tcpTalker_ConnectionRequest(0, 5);
+    EXPECT_EQ(link.calls.back(), "Refuse|5");
+    EXPECT_TRUE(screen.boxes.empty());
+}
+
+// However many come, only a few are held open for their turn.
+TEST_F(Connection, OnlyAFewClientsAreHeldWaiting) {
+    game.mnuServer_Click();
+    game.tcpTalker_ConnectionRequest(0, 1);
+    for (long id = 2; id <= 101; ++id) game.tcpTalker_ConnectionRequest(0, id);
+    EXPECT_EQ(link.Count("Refuse|"), 100 - 16);
 }
 
 TEST_F(Connection, ClientAddressBox) {

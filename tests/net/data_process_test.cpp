@@ -154,13 +154,21 @@ TEST_F(Receiving, ListOfCardsNotHeldIsRefusedWhole) {
     EXPECT_EQ(screen().errors.size(), 1u);
 }
 
+// The version mark is the server's to send: the client shows it, the server refuses it as a
+// body of the wrong side. Bodies of no known kind are passed over on both sides.
 TEST_F(Receiving, OldServerAndUnknownBodies) {
     Set({.server = {"2S"}, .client = {"9C"}, .stack = {"9D"}, .serverToMove = false});
     const TableState before = st();
     for (const char* body : {"S:anything", "S:", "M:X:01", "x", "m:D:01", "M:", "s"}) {
+        pair.client.game.Data_Process(body);
+    }
+    EXPECT_EQ(pair.client.screen.boxes, std::vector<std::string>(2, "Server's version is too old"));
+    for (const char* body : {"S:anything", "S:", "M:X:01", "x", "m:D:01", "M:", "s"}) {
         server().Data_Process(body);
     }
-    EXPECT_EQ(screen().boxes, std::vector<std::string>(2, "Server's version is too old"));
+    EXPECT_EQ(screen().Count("MsgBox|Server's version is too old"), 0);
+    EXPECT_EQ(screen().errors.size(), 1u) << "the first refusal is reported, the next counted";
+    EXPECT_EQ(server().Peer().refused, 2);
     EXPECT_EQ(st().RemoteCount, before.RemoteCount);
     EXPECT_EQ(st().UpPileCount, before.UpPileCount);
     EXPECT_EQ(st().StackCount, before.StackCount);

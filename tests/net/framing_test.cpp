@@ -14,6 +14,11 @@ struct FramingCase {
     std::string buffer;             // what waits afterwards
 };
 
+// A failing case is named in the output by its name.
+void PrintTo(const FramingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Framing : public ::testing::TestWithParam<FramingCase> {};
 
 TEST_P(Framing, CutsBodiesOutOfTheStream) {

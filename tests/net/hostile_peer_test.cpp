@@ -93,6 +93,8 @@ TEST(HostilePeer, EveryBodyItsOwnRulesForbidIsReportedOnceAndChangesNothing) {
         {"a lay-off of nothing new", Drawn(kClientToMove), "M:M:00:05,06,07,"},
         {"a lay-off with a one-digit column", Drawn(kClientToMove), "M:M:0:05,06,07,08,"},
         {"a deal from the client", kClientToMove, "s:" + AllCodes()},
+        {"the server's version mark from the client", kClientToMove, "S:"},
+        {"the server's version mark with words from the client", kClientToMove, "S:1.0 old"},
         {"a deal of no cards", kClientToMove, "s:", true},
         {"a second deal in the middle of a round", kClientToMove, "s:" + AllCodes(), true},
         {"a deal with a code twice", kClientToMove, "s:01,01," + AllCodes().substr(6), true,
@@ -208,15 +210,18 @@ TEST_F(PeerTurnRules, TheCardTakenFromTheTopMayNotBeTheDiscard) {
     EXPECT_EQ(MirrorFault(pair.server.game, pair.client.game), "");
 }
 
-// Thirty takes out of turn: no pause, no framed cards, one report each.
+// Takes out of turn, as many as the connection stands: no pause, no framed cards, each
+// refused and counted, the first one reported.
 TEST_F(PeerTurnRules, TakesOutOfTurnNeverPause) {
     std::string frames;
-    for (int i = 0; i < 30; ++i) frames += "(M:U:00)";
+    for (int i = 0; i < kMaxRefusedBodies - 1; ++i) frames += "(M:U:00)";
     Apply(pair, ServerToMove(kClientToMove));
     pair.server.game.tcpTalker_DataArrival(1, frames);
     EXPECT_EQ(pair.server.screen.Count("Pause"), 0);
     EXPECT_EQ(pair.server.screen.Count("SetUpPileBorder"), 0);
-    EXPECT_EQ(pair.server.screen.errors.size(), 30u);
+    EXPECT_EQ(pair.server.screen.errors.size(), 1u);
+    EXPECT_EQ(pair.server.screen.refusedBodies.size(), kMaxRefusedBodies - 1u);
+    EXPECT_FALSE(pair.server.game.Ended());
     EXPECT_EQ(MirrorFault(pair.server.game, pair.client.game), "");
 }
 

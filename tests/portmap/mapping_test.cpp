@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules for one port on one router, against a scripted router: what is reused, what is
 // refused and left alone, and what is removed at the end.
 #include "portmap/mapping.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "portmap/port_mapper.h"
@@ -54,6 +58,24 @@ TEST(PortMapping, OpensReusesOrRefusesAsTheRouterStands) {
         {"left by an earlier run of ours",
          "81.2.69.160",
          Existing{"192.168.1.20", kPort, kDescription},
+         {},
+         Status::Mapped,
+         {600},
+         true,
+         {},
+         ""},
+        {"left over NAT-PMP by a crashed run",
+         "81.2.69.160",
+         Existing{"192.168.1.20", kPort, "NAT-PMP 8895 tcp", 412},
+         {},
+         Status::Mapped,
+         {600},
+         true,
+         {},
+         ""},
+        {"with a lease, so made by a program",
+         "81.2.69.160",
+         Existing{"192.168.1.20", kPort, "", 90},
          {},
          Status::Mapped,
          {600},
@@ -148,7 +170,7 @@ TEST(PortMapping, OpensReusesOrRefusesAsTheRouterStands) {
     }
 }
 
-TEST(PortMapping, RenewalThatFailsLosesTheMapping) {
+TEST(PortMapping, RenewalThatFailsIsLostAndTriedAgain) {
     FakeRouter router;
     Held held;
     ASSERT_EQ(Open(router, kPort, 600, held).status, Status::Mapped);
@@ -157,10 +179,67 @@ TEST(PortMapping, RenewalThatFailsLosesTheMapping) {
     const Outcome lost = Renew(router, held);
     EXPECT_EQ(lost.status, Status::Lost);
     EXPECT_EQ(lost.Text(),
-              "Not reachable from the internet: the router dropped the mapping of port 8895 "
+              "No longer reachable from the internet: the router dropped the mapping of port 8895 "
               "(error 501: Action Failed)");
-    EXPECT_FALSE(held.active);
-    EXPECT_EQ(router.addedLeases.size(), 3u);
+    // Still held: the next try adds it again, with the lease first asked for.
+    EXPECT_TRUE(held.active);
+    EXPECT_EQ(Renew(router, held).status, Status::Mapped);
+    EXPECT_EQ(router.addedLeases, (std::vector<int>{600, 600, 600, 600}));
+}
+
+TEST(PortMapping, EachRenewalChecksTheMappingIsStillThere) {
+    const struct {
+        const char* name;
+        std::optional<Existing> existing;  // what the router lists at the renewal
+        bool ours;
+        Status status;
+        std::size_t adds;  // at the renewal
+    } cases[] = {
+        {"ours, listed", Existing{"192.168.1.20", kPort, kDescription, 300}, true, Status::Mapped,
+         1},
+        {"ours, gone: added again", std::nullopt, true, Status::Mapped, 1},
+        {"by hand, listed", Existing{"192.168.1.20", kPort, "web UI"}, false, Status::Mapped, 0},
+        {"by hand, gone", std::nullopt, false, Status::Lost, 0},
+        {"by hand, now another machine's", Existing{"192.168.1.7", kPort, "web UI"}, false,
+         Status::Lost, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRouter router;
+        Held held{true, c.ours, kPort, kPort, c.ours ? 600 : 0, "81.2.69.160", c.ours ? 600 : 0};
+        router.existing = c.existing;
+        const Outcome o = Renew(router, held);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(router.addedLeases.size(), c.adds);
+        EXPECT_TRUE(held.active);
+        if (o.status == Status::Lost) {
+            EXPECT_EQ(o.Text(),
+                      "No longer reachable from the internet: the router dropped the mapping of "
+                      "port 8895 (it is gone)");
+        }
+    }
+}
+
+TEST(PortMapping, RenewalsAreNeverCloserThanTheFloor) {
+    const Settings s;  // a floor of 60 s, a check each minute where the router lists
+    const struct {
+        const char* name;
+        int granted, asked;
+        bool lists;
+        long long ms;
+    } cases[] = {
+        {"half the lease", 600, 600, false, 300000},
+        {"a lease of 1 s granted", 1, 600, false, 60000},
+        {"a lease of 0 s granted", 0, 600, false, 24 * 3600 * 1000LL},
+        {"a short lease asked for", 4, 4, false, 2000},
+        {"checked each minute", 600, 600, true, 60000},
+        {"a huge lease granted", 1 << 30, 600, false, (1LL << 30) * 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Held held{true, true, kPort, kPort, c.granted, "81.2.69.160", c.asked};
+        EXPECT_EQ(RenewalPeriod(held, s, c.lists).count(), c.ms);
+    }
 }
 
 TEST(PortMapping, OnlyRoutableAddressesArePublic) {
@@ -257,6 +336,133 @@ TEST(PortMapper, NoRouterIsAnOutcomeAndLeavesNothingToRemove) {
     EXPECT_EQ(outcome->status, Status::NoRouter);
     EXPECT_EQ(outcome->externalPort, kPort);
     EXPECT_FALSE(mapper.Stop().has_value());
+}
+
+// Collects the reports and waits for them (the bound only guards against a hang).
+struct Reports {
+    std::mutex mutex;
+    std::condition_variable told;
+    std::vector<Outcome> seen;
+
+    Report Sink() {
+        return [this](const Outcome& o) {
+            std::lock_guard lock(mutex);
+            seen.push_back(o);
+            told.notify_all();
+        };
+    }
+    bool WaitFor(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return told.wait_for(lock, std::chrono::seconds(60), [&] { return seen.size() >= count; });
+    }
+};
+
+// The router goes away at a renewal and comes back two tries later (at other URLs, as after
+// a restart): the loss is told at once, the router is looked for again, backing off, and the
+// mapping back is told too.
+TEST(PortMapper, AFailedRenewalIsTriedAgainUntilItWorks) {
+    Settings s;
+    s.leaseSeconds = 2;  // renewed each second
+    s.retryMs = {10, 10, 10};
+    auto discoveries = std::make_shared<std::atomic<int>>(0);
+    PortMapper mapper(s, [discoveries](const Settings&) {
+        const int n = ++*discoveries;
+        if (n == 2 || n == 3) return std::unique_ptr<Gateway>();  // down
+        auto r = std::make_unique<FakeRouter>();
+        r->method = "NAT-PMP";  // nothing to list: each wake is a renewal
+        if (n == 1) r->replies = {Reply{true, 0, "", kPort, 2}, Failure(-1, "no answer")};
+        return std::unique_ptr<Gateway>(std::move(r));
+    });
+    Reports reports;
+    mapper.Start(kPort, reports.Sink());
+    ASSERT_TRUE(reports.WaitFor(3));
+    mapper.Stop();
+    ASSERT_EQ(reports.seen.size(), 3u);
+    EXPECT_EQ(reports.seen[0].Text(), "Reachable from the internet at 81.2.69.160:8895");
+    EXPECT_EQ(reports.seen[1].Text(),
+              "No longer reachable from the internet: the router dropped the mapping of port 8895 "
+              "(no answer)");
+    EXPECT_EQ(reports.seen[2].Text(), "Reachable from the internet again at 81.2.69.160:8895");
+    EXPECT_EQ(discoveries->load(), 4);
+}
+
+// A router that never answers the removal cannot keep Stop (nor the program) waiting: the
+// worker is left to finish on its own.
+TEST(PortMapper, AStuckRemovalDoesNotHoldStop) {
+    struct StuckRouter : FakeRouter {
+        std::shared_ptr<std::atomic<bool>> release;
+        void Remove(int, int) override {
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    Reports reports;
+    {
+        PortMapper mapper({}, [release](const Settings&) {
+            auto r = std::make_unique<StuckRouter>();
+            r->release = release;
+            return std::unique_ptr<Gateway>(std::move(r));
+        });
+        mapper.Start(kPort, reports.Sink());
+        ASSERT_TRUE(reports.WaitFor(1));
+        EXPECT_FALSE(mapper.Stop().has_value());  // returned although the removal hangs
+        EXPECT_FALSE(mapper.Running());
+    }
+    *release = true;
+    EXPECT_EQ(reports.seen.size(), 1u);  // nothing reported after Stop
+}
+
+// Where the router opens IPv6 pinholes, the line offers the global IPv6 address too, and the
+// pinhole is renewed and removed with the mapping.
+TEST(PortMapper, AnIpv6PinholeIsOpenedRenewedAndRemoved) {
+    struct Log {
+        std::mutex mutex;
+        std::vector<std::string> calls;
+    };
+    struct PinholeRouter : FakeRouter {
+        std::shared_ptr<Log> log;
+        void Note(const std::string& call) {
+            std::lock_guard lock(log->mutex);
+            log->calls.push_back(call);
+        }
+        std::optional<int> OpenPinhole(const std::string& address, int port, int) override {
+            Note("open " + address + " " + std::to_string(port));
+            return 7;
+        }
+        bool RenewPinhole(int id, int) override {
+            Note("renew " + std::to_string(id));
+            return true;
+        }
+        void ClosePinhole(int id) override { Note("close " + std::to_string(id)); }
+    };
+    auto log = std::make_shared<Log>();
+    Settings s;
+    s.leaseSeconds = 2;  // renewed each second
+    s.ipv6Address = [] { return std::optional<std::string>("2001:db8::5"); };
+    PortMapper mapper(s, [log](const Settings&) {
+        auto r = std::make_unique<PinholeRouter>();
+        r->log = log;
+        return std::unique_ptr<Gateway>(std::move(r));
+    });
+    Reports reports;
+    mapper.Start(kPort, reports.Sink());
+    ASSERT_TRUE(reports.WaitFor(1));
+    EXPECT_EQ(reports.seen[0].Text(),
+              "Reachable from the internet at 81.2.69.160:8895 and [2001:db8::5]:8895");
+    for (int i = 0; i < 6000; ++i) {  // a hang guard of 60 s for the first renewal
+        {
+            std::lock_guard lock(log->mutex);
+            if (log->calls.size() >= 2) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::optional<Outcome> removed = mapper.Stop();
+    ASSERT_TRUE(removed.has_value());
+    std::lock_guard lock(log->mutex);
+    ASSERT_GE(log->calls.size(), 3u);
+    EXPECT_EQ(log->calls.front(), "open 2001:db8::5 8895");
+    EXPECT_EQ(log->calls[1], "renew 7");
+    EXPECT_EQ(log->calls.back(), "close 7");
 }
 
 }  // namespace

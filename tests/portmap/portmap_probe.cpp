@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port-mapping code on its own, for the home-router test: maps a port, prints the outcome,
 // holds the mapping until standard input closes, then removes it and says so.
 //   portmap_probe PORT [--upnp-only | --natpmp-only] [--lease SECONDS] [--discovery-ms MS]

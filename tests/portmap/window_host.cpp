@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window hosting as a player does it ("Be The Server"), with the real router discovery,
 // for the home-router test: prints the line the window shows about the internet, saves a
-// picture of the window, waits until standard input closes, then quits like File > Quit.
+// picture of the window, waits until standard input closes, then quits like File > Quit
+// (SIGTERM, SIGINT and SIGHUP quit it as they quit the program).
 //   window_host PICTURE.png SETTINGS.ini
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <iostream>
 
 #include "app/form1.h"
+#include "app/quit_on_signal.h"
 #include "net/socket.h"
 #include "portmap/port_mapper.h"
 
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
         options.maximiseOnActivate = false;
         parlino::app::Form1 form(talker, std::move(options));
         talker.SetEvents(&form.game());
+        const parlino::app::QuitOnSignal quitOnSignal(form);
         form.resize(1400, 800);
         form.show();
         form.findChild<QAction*>("mnuServer")->trigger();

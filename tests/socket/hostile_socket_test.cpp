@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/texts.h"
 #include "socket/loopback_match.h"
@@ -30,6 +31,11 @@ struct HostAndIntruder {
         return WaitUntil(
             [&] { return host.game.State().Role == kServer && intruder.bytesAvailable() > 0; });
     }
+    // Makes the first move of the round, the client's draw: from then on the host knows it
+    // plays the game, and reports what the rules refuse.
+    bool Play() {
+        return Send("(M:N:)") && WaitUntil([&] { return host.game.Peer().proven; });
+    }
     // Writes everything, pumping events until the socket has sent it all.
     bool Send(const std::string& bytes) {
         intruder.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -40,6 +46,7 @@ struct HostAndIntruder {
 TEST(HostileSocket, AFloodWhileABoxIsOpenWaitsOutsideAndComesInOrderAfterwards) {
     HostAndIntruder h;
     ASSERT_TRUE(h.Join());
+    ASSERT_TRUE(h.Play());
     const std::string line(24 * 1024, 'x');
     constexpr int kFrames = 1000;  // 24 MB: more than the kernel's buffers on both ends take
     std::size_t receivedAtOpen = 0, receivedAtClose = 0;
@@ -79,6 +86,7 @@ TEST(HostileSocket, AFloodWhileABoxIsOpenWaitsOutsideAndComesInOrderAfterwards) 
 TEST(HostileSocket, BytesWithoutAClosingParenthesisAreDroppedAsTheyCome) {
     HostAndIntruder h;
     ASSERT_TRUE(h.Join());
+    ASSERT_TRUE(h.Play());
     std::size_t largest = 0;
     h.host.screen.onBox = [&](const std::string&) {};
     const std::string chunk(1 << 20, '7');
@@ -114,6 +122,71 @@ TEST(HostileSocket, AConnectionThatClosesWithoutAWordLeavesTheHostListening) {
     EXPECT_EQ(h.host.game.State().Role, kServer);
     EXPECT_EQ(MirrorFault(h.host.game, player.game), "");
     EXPECT_FALSE(h.host.game.Ended());
+}
+
+// A client that connects and never sends a move keeps the seat while nobody else wants it (a
+// player may think long over the first draw); once another client comes, after the first-move
+// wait (shortened here) the silent one is let go as if it had closed, and the newcomer gets a
+// game.
+TEST(HostileSocket, AClientThatNeverPlaysGivesWayToTheNextAfterTheWait) {
+    HostAndIntruder h;
+    h.host.talker.SetFirstMoveWait(50);
+    ASSERT_TRUE(h.Join());
+    ASSERT_TRUE(h.Send("("));  // half a frame, and then nothing
+    WaitUntil([] { return false; }, 200);  // well past the first-move wait
+    EXPECT_EQ(h.host.game.State().Role, kServer);
+    EXPECT_EQ(h.intruder.state(), QAbstractSocket::ConnectedState);
+
+    NetSide player;
+    player.game.SetPort(h.host.talker.ListeningPort());
+    player.screen.inputs.push_back("127.0.0.1");
+    player.game.mnuClient_Click();
+    ASSERT_TRUE(WaitUntil([&] { return h.intruder.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(WaitUntil([&] { return player.game.State().GamesPlayed == 1; }));
+    EXPECT_FALSE(h.host.game.Ended());
+    EXPECT_EQ(h.host.screen.Count("MsgBox"), 0);
+
+    // One that plays keeps its game however long it thinks afterwards.
+    player.game.imgStack_Click();
+    ASSERT_TRUE(WaitUntil([&] { return h.host.game.Peer().proven; }));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(h.host.game.State().Role, kServer);
+    EXPECT_FALSE(h.host.game.Ended());
+    EXPECT_EQ(MirrorFault(h.host.game, player.game), "");
+}
+
+// Many connections that close at once while the host handles the earlier ones: each is taken
+// in its turn instead of being reset, and the player who comes last still gets a game.
+TEST(HostileSocket, ConnectionsThatComeWhileASilentOneIsHandledAreTakenInTurn) {
+    HostAndIntruder h;
+    ASSERT_TRUE(h.Join());
+    constexpr int kProbes = 12;
+    std::vector<std::unique_ptr<QTcpSocket>> probes;
+    for (int i = 0; i < kProbes; ++i) {
+        probes.push_back(std::make_unique<QTcpSocket>());
+        probes.back()->connectToHost("127.0.0.1",
+                                     static_cast<quint16>(h.host.talker.ListeningPort()));
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::all_of(
+                   probes.begin(), probes.end(),
+                   [](const auto& p) { return p->state() == QAbstractSocket::ConnectedState; }) &&
+               h.host.talker.PendingRequests() == kProbes;
+    }));
+    h.intruder.abort();
+    // Each probe is dealt to in its turn: none is reset before it has had its deal.
+    for (auto& p : probes) {
+        ASSERT_TRUE(WaitUntil([&] { return p->bytesAvailable() > 0; })) << "a probe had no deal";
+        EXPECT_TRUE(p->readAll().startsWith("(s:"));
+        p->abort();
+    }
+    NetSide player;
+    player.game.SetPort(h.host.talker.ListeningPort());
+    player.screen.inputs.push_back("127.0.0.1");
+    player.game.mnuClient_Click();
+    ASSERT_TRUE(WaitUntil([&] { return player.game.State().GamesPlayed == 1; }));
+    EXPECT_EQ(MirrorFault(h.host.game, player.game), "");
+    EXPECT_EQ(h.host.screen.peerGone, 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ struct Tap : Link, SocketEvents {
     void Close(int element) override { talker.Close(element); }
     void Unload(int element) override { talker.Unload(element); }
     void HoldIncoming(bool hold) override { talker.HoldIncoming(hold); }
+    void PeerProven(int element) override { talker.PeerProven(element); }
 
     void tcpTalker_ConnectionRequest(int index, long requestId) override {
         game->tcpTalker_ConnectionRequest(index, requestId);

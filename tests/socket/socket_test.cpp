@@ -4,6 +4,8 @@
 #include "net/socket.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -41,6 +43,9 @@ struct Recorder : SocketEvents {
     }
     void tcpTalker_Close(int index) override { Record("closed|" + std::to_string(index)); }
     void tcpTalker_ConnectFailed(int index) override { Record("failed|" + std::to_string(index)); }
+    // Kept apart from `events`, whose order the tests pin.
+    int connected[2] = {0, 0};
+    void tcpTalker_Connected(int index) override { ++connected[index]; }
     void Record(const std::string& e) {
         events.push_back(e);
         if (react) react(e);
@@ -324,6 +329,42 @@ TEST_F(TalkerTest, HandlerMayCloseOrDestroyTheConnectionThatRaisedTheEvent) {
     host.SendData(1, "(unread)");
     second.reset();
     ASSERT_TRUE(WaitUntil([&] { return hostLog.Count("closed|1") == 1; }));
+}
+
+// The two ends of a socket pair given to two talkers: the one that listens shows element 0
+// listening with the pair as its one request and no port; the one that connects is connected
+// at once and told so as a dialled connection is; both carry bytes, and each names its peer as
+// a program on this computer.
+TEST_F(TalkerTest, ASocketPairTakesThePlaceOfAPortAndADialledHost) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    server.UseConnectedDescriptor(pair[0]);
+    client.UseConnectedDescriptor(pair[1]);
+    server.Listen(0);
+    EXPECT_EQ(server.State(0), kStateListening);
+    EXPECT_EQ(server.ListeningPort(), 0);
+    client.Connect("ignored.example", 1);
+    EXPECT_EQ(client.State(0), kStateConnected);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !serverLog.requests.empty() && clientLog.connected[0] == 1; }));
+    server.Accept(serverLog.requests.back());
+    EXPECT_EQ(server.PeerAddress(1), "127.0.0.1");
+    EXPECT_EQ(client.PeerAddress(0), "127.0.0.1");
+    client.SendData(0, "(M:N:)");
+    server.SendData(1, "(s:01,)");
+    ASSERT_TRUE(
+        WaitUntil([&] { return serverLog.data[1] == "(M:N:)" && clientLog.data[0] == "(s:01,)"; }));
+    client.Close(0);
+    ASSERT_TRUE(WaitUntil([&] { return serverLog.Count("closed|1") == 1; }));
+    EXPECT_EQ(clientLog.Count("failed|0"), 0);
+
+    // A second pair while still listening that way is the next request at once.
+    int next[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, next), 0);
+    const std::size_t before = serverLog.requests.size();
+    server.UseConnectedDescriptor(next[0]);
+    ASSERT_TRUE(WaitUntil([&] { return serverLog.requests.size() == before + 1; }));
+    ::close(next[1]);
 }
 
 }  // namespace

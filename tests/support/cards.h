@@ -56,7 +56,8 @@ inline std::string Names(const std::vector<Integer>& codes) {
             text += kValueLetters[static_cast<std::size_t>((c - 1) % 13)];
             text += kSuitLetters[static_cast<std::size_t>((c - 1) / 13)];
         } else {
-            text += "#" + std::to_string(c);
+            text += '#';
+            text += std::to_string(c);
         }
     }
     return text;

@@ -3,6 +3,7 @@
 // test delivers it to the other, one frame at a time.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     void SendData(int element, const std::string& bytes) override {
         calls.push_back("SendData|" + std::to_string(element) + "|" + bytes);
         sent.push_back(bytes);
+    }
+    int Count(const std::string& prefix) const {
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(),
+                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
     void Close(int element) override {
         calls.push_back("Close|" + std::to_string(element));

@@ -29,6 +29,9 @@ public:
     std::vector<GameResult> games;
     std::vector<ErrorReport> errors;
     int peerGone = 0;
+    std::vector<RefusedBody> refusedBodies;
+    int cutOff = 0;  // the refused bodies after which the connection was ended; 0: never
+    int silentPeers = 0;
     std::vector<std::string> chat;
     std::string clipboard;
     ScoreBoard scores;
@@ -120,6 +123,11 @@ public:
     void OnGameOver(const GameResult& result) override { games.push_back(result); }
     void OnErrorReported(const ErrorReport& report) override { errors.push_back(report); }
     void OnPeerGone() override { ++peerGone; }
+    void OnPeerBodyRefused(const RefusedBody& refused) override {
+        refusedBodies.push_back(refused);
+    }
+    void OnPeerCutOff(int refused) override { cutOff = refused; }
+    void OnSilentPeerLeft() override { ++silentPeers; }
 
     // How many calls start with the given text.
     int Count(const std::string& prefix) const {

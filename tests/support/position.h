@@ -24,10 +24,11 @@ inline void Fill(CardArray& a, Integer& count, const std::vector<std::string>& n
     Put(a, count, CardsOf(names));
 }
 
-inline void Apply(EnginePair& pair, const Position& p) {
+// On any two games in step, the server's and the client's.
+inline void Apply(Game& server, Game& client, const Position& p) {
     for (int s = 0; s < 2; ++s) {
         const bool isServer = s == 0;
-        Game& g = isServer ? pair.server.game : pair.client.game;
+        Game& g = isServer ? server : client;
         TableState& st = g.MutableState();
         Fill(st.LocalHand, st.LocalCount, isServer ? p.server : p.client);
         Fill(st.RemoteHand, st.RemoteCount, isServer ? p.client : p.server);
@@ -56,7 +57,15 @@ inline void Apply(EnginePair& pair, const Position& p) {
         st.MustMeldCard = 0;
         st.NoDiscardCard = 0;
         st.LocalFloating = st.RemoteFloating = kFalse;
+        // A position in the middle of a game: both players have moved before, and nothing
+        // of theirs was refused yet.
+        g.MutablePeer() = PeerTally{};
+        NoteApplied(g.MutablePeer());
     }
+}
+
+inline void Apply(EnginePair& pair, const Position& p) {
+    Apply(pair.server.game, pair.client.game, p);
     pair.server.screen.Clear();
     pair.client.screen.Clear();
 }

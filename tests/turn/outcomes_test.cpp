@@ -19,6 +19,11 @@ struct MoveCase {
     bool hiddenFromOpponent = false;  // the opponent is told the move without its cards
 };
 
+// A failing case is named in the output by its name.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The position with the two players' hands exchanged and the client on turn.
 Position ForClient(Position p) {
     std::swap(p.server, p.client);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// While a connection is being made: File > "Cancel Connecting" and a Cancel button in the
+// status bar give up the attempt.
+#include <QAction>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "app/form1.h"
+
+namespace parlino::app {
+
+void Form1::BuildConnectCancel() {
+    mnuCancelConnect_ = mnuFile->addAction("Cancel Connecting");
+    mnuCancelConnect_->setObjectName("mnuCancelConnect");
+    cancelConnect_ = new QPushButton("Cancel", this);
+    cancelConnect_->setObjectName("cmdCancelConnect");
+    statusBar()->addPermanentWidget(cancelConnect_);
+    const auto cancel = [this] {
+        if (connectingTo_.isEmpty()) return;
+        const QString host = connectingTo_;
+        connectingTo_.clear();
+        connectingTimer_.stop();
+        ShowConnecting(false);
+        Command([&] { game_.CancelConnecting(); });
+        Log("Stopped connecting to " + host + ".", {});
+    };
+    connect(mnuCancelConnect_, &QAction::triggered, this, cancel);
+    connect(cancelConnect_, &QPushButton::clicked, this, cancel);
+    ShowConnecting(false);
+}
+
+void Form1::ShowConnecting(bool connecting) {
+    if (!mnuCancelConnect_) return;
+    mnuCancelConnect_->setEnabled(connecting);
+    cancelConnect_->setVisible(connecting);
+}
+
+}  // namespace parlino::app

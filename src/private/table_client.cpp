@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The client's side of the exchange: the welcome, the code asked for when the host needs it,
+// the host's share checked, or the attempt given up.
+#include "private/greeting.h"
+#include "private/invitation.h"
+#include "private/private_table.h"
+#include "private/table_texts.h"
+
+namespace parlino {
+
+bool PrivateTable::ClientBody(const std::string& body) {
+    using namespace secure;
+    if (const auto refused = greeting::ParseRefused(body)) {
+        ClientFails(*refused);
+        return false;
+    }
+    if (phase_ == Phase::AwaitWelcome) {
+        const auto welcome = greeting::ParseWelcome(body);
+        const auto sid = welcome ? FromHex(welcome->sid, kSidSize) : std::nullopt;
+        if (!welcome || !sid || !greeting::Has(welcome->capabilities, greeting::kPrivateTable)) {
+            ClientFails(table_text::kHandshakeBroken);
+            return false;
+        }
+        std::string code = offeredCode_;
+        if (welcome->codeNeeded && code.empty()) {
+            // Nothing more is read while the player types; what came meanwhile follows.
+            inner_.HoldIncoming(true);
+            code = NormaliseCode(front_.AskForCode());
+            inner_.HoldIncoming(false);
+            if (phase_ != Phase::AwaitWelcome) return false;
+            if (code.empty()) {
+                ClientFails(table_text::kNoCodeGiven);
+                return false;
+            }
+        }
+        exchange_ = std::make_unique<KeyExchange>(false, CodeSecret(code), *sid, hello_, body);
+        verified_ = !code.empty();
+        phase_ = Phase::AwaitHostShare;
+        SendBody(handshake::ClientShareBody(verified_, exchange_->OwnShare()));
+        return true;
+    }
+    if (phase_ == Phase::AwaitHostShare) {
+        const auto share = handshake::ParseHostShare(body);
+        const auto keys = share ? exchange_->Finish(share->share) : std::nullopt;
+        if (!keys) {
+            ClientFails(table_text::kHandshakeBroken);
+            return false;
+        }
+        if (!SameConfirm(share->confirm, keys->peerConfirm)) {
+            SendBody(handshake::kNoMatchBody);
+            ClientFails(table_text::kCodeMismatch);
+            return false;
+        }
+        SendBody(handshake::ConfirmBody(keys->ownConfirm));
+        seated_ = true;
+        raw_.clear();
+        StartSealed(*keys, verified_);
+        return true;
+    }
+    ClientFails(table_text::kHandshakeBroken);
+    return false;
+}
+
+void PrivateTable::ClientFails(const std::string& text) {
+    front_.TableLog(text);
+    inner_.Close(0);
+    Reset();
+    front_.TableMessage(text);
+    if (game_) game_->tcpTalker_ConnectFailed(0);
+}
+
+}  // namespace parlino
