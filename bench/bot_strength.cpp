@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels against each other over many seeded games, and the strong level's decision time.
 //
 //   bot_strength match FIRST_LEVEL OTHER_LEVEL GAMES WORLDS [JOBS [THINK_MS THREADS [SEED]]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parlino-bot's event loop side: one game over the real socket, the bot's moves on timers so
 // that it never acts inside one of the core's procedures, the round lines, the trace file.
 #pragma once

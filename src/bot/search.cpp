@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -185,45 +188,66 @@ struct Stage {
     std::atomic<bool> stop{false};
     std::mutex m;
     std::condition_variable finished;
-    int running = 0;                      // worlds started and not yet finished or dropped
+    std::map<int, int> players;           // worlds being played, and by how many threads
+    std::set<int> done;                   // worlds finished
     int mustStill = 0;                    // worlds below minWorlds not yet finished
     std::vector<std::vector<int>> value;  // per finished world, per active candidate
 
     bool Late() const { return Clock::now() >= end; }
 
-    // Takes worlds until none is left, the deadline passes or the search stops.
-    void Work() {
+    // Takes worlds until none is left, the deadline passes or the search stops. The searching
+    // thread (`redo`) then plays again the worlds a helper is still in the middle of: a helper
+    // runs at the lowest priority and may get no time at all on a busy machine, and a world
+    // comes out the same whoever plays it.
+    void Work(bool redo) {
         for (;;) {
             if (stop.load()) return;
-            const int w = next.fetch_add(1);
-            if (w >= to - from) return;
-            const int world = from + w;
-            const bool must = world < minWorlds;
-            if (!must && Late()) return;
-            {
+            int w = next.fetch_add(1);
+            if (w >= to - from) {
+                if (!redo) return;
                 std::lock_guard<std::mutex> lock(m);
-                ++running;
+                w = -1;
+                for (const auto& [world, n] : players) {
+                    if (n > 0 && !done.count(world)) {
+                        w = world;
+                        break;
+                    }
+                }
+                if (w < 0) return;
+                ++players[w];
+            } else {
+                std::lock_guard<std::mutex> lock(m);
+                ++players[w];
             }
+            if (!Play(w)) return;
+        }
+    }
+
+    // Plays world `w` of the stage; false when the deadline or the stop cut it short.
+    bool Play(int w) {
+        const int world = from + w;
+        const bool must = world < minWorlds;
+        bool whole = must || !Late();
+        std::vector<int> got(active.size());
+        if (whole) {
             const TableState dealt = Deal(view, unseen, WorldSeed(seed, world));
             const Clock::time_point stopAt = must ? Clock::time_point::max() : end;
-            std::vector<int> got(active.size());
-            bool whole = true;
             for (std::size_t i = 0; i < active.size() && whole; ++i) {
                 const std::optional<int> r = Playout(view, dealt, moves[active[i]], stopAt, stop);
                 whole = r.has_value();
                 got[i] = r.value_or(0);
             }
-            {
-                std::lock_guard<std::mutex> lock(m);
-                --running;
-                if (whole) {
-                    value.push_back(std::move(got));
-                    if (must) --mustStill;
-                }
-            }
-            finished.notify_all();
-            if (!whole) return;
         }
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (--players[w] == 0) players.erase(w);
+            if (whole && done.insert(w).second) {
+                value.push_back(std::move(got));
+                if (must) --mustStill;
+            }
+        }
+        finished.notify_all();
+        return whole;
     }
 
     // Waits for the worlds still running, except past the deadline, where only the ones the
@@ -232,7 +256,9 @@ struct Stage {
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
             if (cancel && cancel->load()) break;
-            const bool none = next.load() >= to - from && running == 0;
+            bool running = false;
+            for (const auto& [world, n] : players) running = running || !done.count(world);
+            const bool none = next.load() >= to - from && !running;
             if (none || (Late() && mustStill <= 0)) break;
             // The short wait lets a cancellation through.
             finished.wait_for(lock, std::chrono::milliseconds(5));
@@ -333,10 +359,10 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, s
         if (budget.end) stage->end = *budget.end;
         stage->mustStill = std::max(0, std::min(to, budget.minWorlds) - from);
         if (pool) {
-            pool->Offer(std::make_shared<const SearchPool::Work>([stage] { stage->Work(); }),
+            pool->Offer(std::make_shared<const SearchPool::Work>([stage] { stage->Work(false); }),
                         threads - 1);
         }
-        if (!(budget.cancel && budget.cancel->load())) stage->Work();
+        if (!(budget.cancel && budget.cancel->load())) stage->Work(true);
         stage->Wait(budget.cancel);
         std::lock_guard<std::mutex> lock(stage->m);
         std::size_t baseAt = std::find(active.begin(), active.end(), base) - active.begin();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong level's move choice: a search over the cards this side cannot see. Each "world"
 // deals the unseen cards at random into the opponent's unknown cards and the stack,
 // consistently with what the view shows; a legal move is then played in the world and the

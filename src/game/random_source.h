@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator behind the shuffle: reals in [0, 1), re-seeded before every shuffle.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions for the bot's tests, written with short card names ("KH" King of Hearts, "TS"
 // Ten of Spades), and a fresh core set up in such a position with this side on turn, for
 // trying a move and seeing whether the rules take it.
