@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A click on a card every 50 ms, timed from the click to the card's repaint, with the
 // window alone on the machine and then while two Expert opponents search beside it (each
 // with the strong level's default search at the default think time, one move after another,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For the window benchmarks: lets the window finish everything it has to do, as it would in
 // the pause before the next move, and comes back once its event loop has gone quiet.
 #pragma once

@@ -326,16 +326,22 @@ void BM_FirstFullTablePaint(benchmark::State& state) {
 BENCHMARK(BM_FirstFullTablePaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FirstDealtRound(benchmark::State& state) {
+    long paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<Table>();
+        Front(t->form);
+        const long before = Paints().count;
         state.ResumeTiming();
         t->DealRound();
         Flush();
         state.PauseTiming();
+        paints += Paints().count - before;
         t.reset();
         state.ResumeTiming();
     }
+    state.counters["paint_events"] =
+        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstDealtRound)->Unit(benchmark::kMillisecond)->Iterations(10);
 

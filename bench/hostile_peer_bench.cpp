@@ -28,10 +28,10 @@
 #include <thread>
 
 #include "app/form1.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "private/greeting.h"
 #include "private/handshake.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole evening at the window: the window hosts a session of games against an in-memory
 // client, both sides playing the default level's choices, the window's through its own click
 // handlers, with the game log shown and every step painted. Prints the main thread's CPU per

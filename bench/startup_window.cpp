@@ -6,7 +6,7 @@
 #include "app/form1.h"
 #include "app/program_options.h"
 #include "first_paint.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -23,9 +23,9 @@
 
 #include "app/rules_text.h"
 #include "bot/levels.h"
-#include "net/host_addresses.h"
 #include "parlino_config.h"
 #include "private/invitation.h"
+#include "socket/host_addresses.h"
 
 namespace parlino::app {
 

@@ -220,6 +220,7 @@ private:
     void BuildConnectCancel();
     void ShowConnecting(bool connecting);
     void PlaceMarks();
+    TableState Seen() const;
 
     Link& link_;
     Form1Options options_;

@@ -11,6 +11,7 @@
 #include "app/box_keys.h"
 #include "app/form1.h"
 #include "game/melds.h"
+#include "game/seen_by.h"
 
 namespace parlino::app {
 
@@ -90,14 +91,19 @@ void Form1::Pause(int milliseconds) {
     QApplication::restoreOverrideCursor();
 }
 
+// What the player at this window sees of the table: never the opponent's unseen cards.
+TableState Form1::Seen() const {
+    return rules::SeenBy(game_.State(), Side::Local);
+}
+
 void Form1::RefreshHands(char which) {
-    view_->RefreshHands(which, game_.State(), game_.LocalSelection());
+    view_->RefreshHands(which, Seen(), game_.LocalSelection());
     PlaceMarks();
     UpdateSendEnabled();
 }
 
 void Form1::RefreshUpPile() {
-    view_->RefreshUpPile(game_.State());
+    view_->RefreshUpPile(Seen());
     PlaceMarks();
 }
 
@@ -263,7 +269,7 @@ void Form1::OnSilentPeerLeft() {
 }
 
 void Form1::PlaceMarks() {
-    marks_->Place(*view_, game_.State(), game_.Melds());
+    marks_->Place(*view_, Seen(), game_.Melds());
     PlaceHints();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game log's lines: a read-only plain-text view that lays out only the lines in sight, so
 // a new line costs the same at any length of the log. It follows its newest line unless the
 // player has scrolled up; then a "New lines below" button says more has come and jumps down.

@@ -57,6 +57,8 @@ std::string HintWords(const bot::Move& move, const Game& game) {
         case bot::Move::Kind::Discard:
             return "Hint: discard the " +
                    GetCardName(move.cards.empty() ? 0 : move.cards[0], true) + ".";
+        case bot::Move::Kind::Deal:
+            break;  // the dealer's program deals; no player is hinted to
     }
     return {};
 }

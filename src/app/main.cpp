@@ -7,9 +7,9 @@
 #include "app/form1.h"
 #include "app/program_options.h"
 #include "app/quit_on_signal.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "parlino_config.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 
 int main(int argc, char* argv[]) {
     if (const auto code = parlino::app::AnswerCommandLine(argc, argv)) return *code;

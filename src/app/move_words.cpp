@@ -18,7 +18,7 @@ const char* const kSuitNames[] = {"Spades", "Diamonds", "Clubs", "Hearts"};
 const char* const kSuitAdjectives[] = {"spade", "diamond", "club", "heart"};
 
 bool Valid(Integer c) {
-    return c >= 1 && c <= kNumCards;
+    return IsCardCode(c);
 }
 
 const char* ValueName(Integer c) {

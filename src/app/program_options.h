@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/form1.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 
 namespace parlino::app {
 

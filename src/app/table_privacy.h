@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <functional>
 
-#include "net/table_edge.h"
 #include "private/private_table.h"
+#include "socket/table_edge.h"
 
 namespace parlino::app {
 

@@ -18,9 +18,9 @@
 #include "bot/strategy.h"
 #include "bot/trace.h"
 #include "game/game.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "portmap/port_mapper.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 
 namespace parlino::bot {
 

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/move.h"
+#include "game/oracle.h"
 
 namespace parlino::bot {
 
-struct Move {
-    enum class Kind { DrawStack, TakeUp, Meld, LayOff, Discard };
-    Kind kind = Kind::DrawStack;
-    int index = -1;              // TakeUp: up-pile position; LayOff: meld column
-    std::vector<Integer> cards;  // Meld, LayOff: the hand cards laid; Discard: the one card
-    bool operator==(const Move&) const = default;
-};
+// The moves of the game itself: the bot lists, judges and plays the same values.
+using Move = parlino::Move;
 
 std::string Describe(const Move& move);
 
@@ -29,12 +26,18 @@ struct View {
 
     static View Of(const Game& g) { return {g.State(), g.Melds(), g.RoundSettled()}; }
     std::vector<Integer> Hand() const;
-    bool ToDraw() const { return st.MyTurn != 0 && st.HasDrawn == 0 && !settled; }
-    bool ToPlay() const { return st.MyTurn != 0 && st.HasDrawn != 0 && !settled; }
+    bool ToDraw() const {
+        return !settled &&
+               rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Draw, Side::Local};
+    }
+    bool ToPlay() const {
+        return !settled &&
+               rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Play, Side::Local};
+    }
 };
 
-// The draws the rules allow: the stack while it holds cards, the top of the up pile, and a
-// card below the top only when the card can really be laid down afterwards.
+// The draws the rules allow (rules::LegalMoves): the stack while it holds cards, the top of
+// the up pile, and a card below the top only when it can really be laid down afterwards.
 std::vector<Move> LegalDraws(const View& v);
 
 // New melds that can be made from `hand` (sets of three or four, runs of three or more); with
@@ -49,7 +52,8 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
 // Whether the rules let the card go as the discard that ends the turn.
 bool DiscardAllowed(const TableState& st, const MeldTable& table, Integer card);
 
-// Every move allowed once the player has drawn: melds, lay-offs and discards.
+// Every move allowed once the player has drawn (rules::LegalMoves): melds, lay-offs and
+// discards.
 std::vector<Move> LegalPlays(const View& v);
 
 // Makes the move with the window's clicks; the Screen must answer Yes to the confirmation.

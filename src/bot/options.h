@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bot/strategy.h"
-#include "net/link.h"
+#include "game/link.h"
 
 namespace parlino::bot {
 

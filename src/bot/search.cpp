@@ -17,8 +17,9 @@
 #include "bot/search_pool.h"
 #include "bot/strategy.h"
 #include "game/cards.h"
+#include "game/link.h"
 #include "game/rules.h"
-#include "net/link.h"
+#include "game/seen_by.h"
 
 namespace parlino::bot {
 
@@ -78,14 +79,9 @@ TableState Deal(const PlayerView& v, const std::vector<Integer>& unseen, std::ui
 
 // The other side takes the turn: the core always plays the side on turn as its local player.
 void Swap(TableState& st, MeldTable& table, const std::vector<Integer>& knownOfOther) {
-    for (Side& owner : table.Owners) owner = owner == Side::Local ? Side::Remote : Side::Local;
-    std::swap(st.LocalHand, st.RemoteHand);
-    std::swap(st.LocalCount, st.RemoteCount);
-    std::swap(st.LocalScore, st.RemoteScore);
-    std::swap(st.LocalFloating, st.RemoteFloating);
-    for (int c = 1; c <= 52; ++c) st.MeldPoints[c] = static_cast<Integer>(-st.MeldPoints[c]);
-    st.KnownCards.Fill(0);
-    st.KnownCount = 0;
+    table = rules::FromSeat(table, Side::Remote);
+    st = rules::FromSeat(st, Side::Remote);
+    st.Role = kClient;  // the playout's core never deals a next round
     for (Integer c : knownOfOther) {
         if (st.KnownCount < static_cast<Integer>(CardArray::size()))
             Push(st.KnownCards, st.KnownCount, c);
@@ -101,8 +97,8 @@ struct Result {
 };
 
 Result RoundResults(const TableState& st) {
-    return {rules::MeldedPoints(st, Side::Local) - rules::HandPoints(st, Side::Local),
-            rules::MeldedPoints(st, Side::Remote) - rules::HandPoints(st, Side::Remote)};
+    const RoundSummary r = rules::RoundResults(st);
+    return {r.local.result, r.remote.result};
 }
 
 // A round stopped before its end: each hand as it would stand after its best melds.

@@ -25,7 +25,7 @@ enum class Seen : std::uint8_t { Unseen, Mine, Table, UpPile, TheirsKnown };
 // A set of cards as one bit per code.
 using Cards = std::uint64_t;
 Cards Bit(Integer c) {
-    return c >= 1 && c <= kNumCards ? Cards{1} << c : 0;
+    return IsCardCode(c) ? Cards{1} << c : 0;
 }
 
 // The tuning of the default level, each figure with its reason. They were set by playing the
@@ -73,7 +73,7 @@ struct Outlook {
     std::vector<Integer> theirs;  // cards the opponent took from the up pile and still holds
 
     double Available(Integer c) const {
-        if (c < 1 || c > kNumCards) return 0;
+        if (!IsCardCode(c)) return 0;
         switch (where[static_cast<std::size_t>(c)]) {
             case Seen::Unseen:
                 return kUnseenChance;
@@ -89,7 +89,7 @@ Outlook Look(const TableState& st, const MeldTable& table) {
     Outlook o;
     // A code that names no card (only a hostile peer sends one) stays unseen.
     auto mark = [&](Integer c, Seen seen) {
-        if (c >= 1 && c <= 52) o.where[static_cast<std::size_t>(c)] = seen;
+        if (IsCardCode(c)) o.where[static_cast<std::size_t>(c)] = seen;
     };
     for (int i = 0; i < st.LocalCount; ++i) mark(st.LocalHand[i], Seen::Mine);
     for (int col = 0; col < table.ColumnCount(); ++col) {
@@ -98,7 +98,7 @@ Outlook Look(const TableState& st, const MeldTable& table) {
     for (int i = 0; i < st.UpPileCount; ++i) mark(st.UpPile[i], Seen::UpPile);
     for (int i = 0; i < st.KnownCount; ++i) {
         const Integer c = st.KnownCards[i];
-        if (c >= 1 && c <= kNumCards && o.where[c] == Seen::Unseen) {
+        if (IsCardCode(c) && o.where[c] == Seen::Unseen) {
             o.where[c] = Seen::TheirsKnown;
             o.theirs.push_back(c);
         }

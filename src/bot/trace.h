@@ -13,8 +13,8 @@
 
 #include "bot/digest.h"
 #include "game/game.h"
-#include "net/link.h"
-#include "net/socket_events.h"
+#include "game/link.h"
+#include "game/socket_events.h"
 
 namespace parlino::bot {
 

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "game/seen_by.h"
+
 namespace parlino::bot {
 
 namespace {
-
-void EraseStrangers(CardArray& cards) {
-    for (long i = 0; i < static_cast<long>(CardArray::size()); ++i) {
-        if (!IsCard(cards[i])) cards[i] = 0;
-    }
-}
 
 // The cards visible in this side's hand, the up pile and on the table.
 CardSet InSight(const TableState& st, const MeldTable& table) {
@@ -25,44 +21,26 @@ CardSet InSight(const TableState& st, const MeldTable& table) {
 
 PlayerView PlayerView::Of(const Game& g, CardSet discardedSeen) {
     PlayerView v;
-    const TableState& real = g.State();
-    TableState& st = v.st;
-    st = real;
-    st.RecvBuffer.clear();
-    st.Stack.Fill(0);
-    st.RemoteHand.Fill(0);
-    EraseStrangers(st.LocalHand);
-    EraseStrangers(st.UpPile);
-    EraseStrangers(st.KnownCards);
-    for (long c = 0; c < static_cast<long>(st.MeldPoints.size()); ++c) {
-        if (!IsCard(c)) st.MeldPoints[c] = 0;
-    }
-    if (!IsCard(st.MustMeldCard)) st.MustMeldCard = 0;
-    if (!IsCard(st.NoDiscardCard)) st.NoDiscardCard = 0;
+    v.st = rules::SeenBy(g.State(), Side::Local);
     v.table = g.Melds();
     for (Integer& tag : v.table.Tags) {
-        if (!IsCard(tag)) tag = 0;
+        if (!IsCardCode(tag)) tag = 0;
     }
     v.settled = g.RoundSettled();
-
-    // A card the opponent took from the up pile is still in its hand unless it has been seen
-    // since: every card is in exactly one place.
-    const CardSet seen = InSight(st, v.table);
-    CardSet known = 0;
-    for (int i = 0; i < st.KnownCount; ++i) {
-        const Integer c = st.KnownCards[i];
-        if (IsCard(c) && !(seen & BitOf(c)) && !(known & BitOf(c))) {
-            known |= BitOf(c);
+    // The opponent's known cards, each once in code order, first in its hand as the bot holds
+    // it, the unknown ones after them.
+    const int remote = std::clamp<int>(v.st.RemoteCount, 0, static_cast<int>(CardArray::size()));
+    for (int i = 0; i < remote; ++i) {
+        const Integer c = v.st.RemoteHand[i];
+        if (c != 0 && std::find(v.theirKnown.begin(), v.theirKnown.end(), c) == v.theirKnown.end())
             v.theirKnown.push_back(c);
-        }
     }
     std::sort(v.theirKnown.begin(), v.theirKnown.end());
-    const int remote = std::clamp<int>(st.RemoteCount, 0, static_cast<int>(CardArray::size()));
-    for (int i = 0; i < remote && i < static_cast<int>(v.theirKnown.size()); ++i) {
-        st.RemoteHand[i] = v.theirKnown[static_cast<std::size_t>(i)];
-    }
+    v.st.RemoteHand.Fill(0);
+    for (int i = 0; i < remote && i < static_cast<int>(v.theirKnown.size()); ++i)
+        v.st.RemoteHand[i] = v.theirKnown[static_cast<std::size_t>(i)];
     v.discarded = discardedSeen;
-    for (int i = 0; i < st.UpPileCount; ++i) v.discarded |= BitOf(st.UpPile[i]);
+    for (int i = 0; i < v.st.UpPileCount; ++i) v.discarded |= BitOf(v.st.UpPile[i]);
     return v;
 }
 
@@ -70,7 +48,7 @@ std::vector<Integer> PlayerView::Unseen() const {
     CardSet seen = InSight(st, table);
     for (Integer c : theirKnown) seen |= BitOf(c);
     std::vector<Integer> out;
-    for (Integer c = 1; c <= 52; ++c) {
+    for (Integer c = 1; c <= kNumCards; ++c) {
         if (!(seen & BitOf(c))) out.push_back(c);
     }
     return out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bot/moves.h"
+#include "game/card_facts.h"
 #include "game/game.h"
 
 namespace parlino::bot {
@@ -14,11 +15,8 @@ namespace parlino::bot {
 // A set of card codes, one bit per code 1..52.
 using CardSet = std::uint64_t;
 
-inline bool IsCard(long code) {
-    return code >= 1 && code <= 52;
-}
 inline CardSet BitOf(long code) {
-    return IsCard(code) ? CardSet{1} << code : 0;
+    return IsCardCode(code) ? CardSet{1} << code : 0;
 }
 
 struct PlayerView {

@@ -46,7 +46,7 @@ QString Deck::FindDeck(const QString& name) {
 }
 
 bool Deck::ValidNumber(int number) {
-    return (number >= 1 && number <= kNumCards) || number == kCardBack || number == kEmptyStack;
+    return IsCardCode(number) || number == kCardBack || number == kEmptyStack;
 }
 
 bool Deck::UsesSvg() const {

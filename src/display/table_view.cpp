@@ -29,12 +29,6 @@ QString LongName(int code) {
     return QString::fromStdString(GetCardName(ToInteger(code), true));
 }
 
-bool Known(const TableState& st, Integer card) {
-    for (int i = 0; i < st.KnownCount; ++i) {
-        if (st.KnownCards[i] == card) return true;
-    }
-    return false;
-}
 }  // namespace
 
 TableView::TableView(Deck& deck, Frame* frLocalHand, CardImage* imgLocal0, Frame* frRemoteHand,
@@ -160,7 +154,8 @@ void TableView::DrawRemoteSlot(int i, const TableState& st) {
     const double H = Height(frRemoteHand_);
     const double w = Width(remote_[0]);
     const Integer c = st.RemoteHand[i];
-    const int wanted = Known(st, c) && st.RevealMode != 0 ? c : kCardBack;
+    // The player's view holds only the opponent's cards the player saw it take.
+    const int wanted = c != 0 && st.RevealMode != 0 ? c : kCardBack;
     if (slot->TagValue() != wanted) {
         Assign(slot, wanted);
         slot->SetTag(QString::number(wanted));

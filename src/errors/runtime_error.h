@@ -35,6 +35,9 @@ enum ErrorNumber : int {
 [[noreturn]] inline void ThrowOverflow() {
     throw RuntimeError(kOverflow, "Overflow");
 }
+[[noreturn]] inline void ThrowInvalidCall() {
+    throw RuntimeError(kInvalidCall, "Invalid procedure call or argument");
+}
 [[noreturn]] inline void ThrowSubscript() {
     throw RuntimeError(kSubscriptOutOfRange, "Subscript out of range");
 }

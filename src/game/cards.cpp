@@ -12,7 +12,7 @@ const char kValueChars[] = "A23456789TJQK";
 }  // namespace
 
 std::string GetCardName(Integer code, bool longForm) {
-    if (code < 1 || code > kNumCards) return "??";
+    if (!IsCardCode(code)) return "??";
     const int suit = GetCardSuit(code) - 1;
     const int value = GetCardValue(code) - 1;
     if (longForm) return std::string(kValuePrefixes[value]) + kSuitNames[suit];

@@ -11,15 +11,15 @@ namespace parlino {
 namespace {
 
 // The pool: the card and the up-pile cards above it (what a take would bring along), then
-// the local hand.
-MeldCards BasePool(const TableState& st, Integer card) {
+// the seat's hand.
+MeldCards BasePool(const TableState& st, Side seat, Integer card) {
     MeldCards pool;
     bool found = false;
     for (int i = 0; i < st.UpPileCount; ++i) {
         found = found || st.UpPile[i] == card;
         if (found) pool.push_back(st.UpPile[i]);
     }
-    for (int i = 0; i < st.LocalCount; ++i) pool.push_back(st.LocalHand[i]);
+    for (int i = 0; i < st.Count(seat); ++i) pool.push_back(st.Hand(seat)[i]);
     return pool;
 }
 
@@ -27,21 +27,11 @@ struct Neighbours {
     int twoBelow, oneBelow, oneAbove, twoAbove;  // values, 0 = none
 };
 
+// The cards below reach round the King to a high Ace, those above from a low Ace.
 Neighbours NeighboursOf(int v) {
-    switch (v) {
-        case 1:
-            return {12, 13, 2, 3};
-        case 2:
-            return {0, 1, 3, 4};
-        case 11:
-            return {9, 10, 12, 13};
-        case 12:
-            return {10, 11, 13, 1};
-        case 13:
-            return {11, 12, 1, 0};
-        default:
-            return {v - 2, v - 1, v + 1, v + 2};
-    }
+    const int below = HighPlace(v), above = LowPlace(v);
+    return {RunPlaceValue(below - 2), RunPlaceValue(below - 1), RunPlaceValue(above + 1),
+            RunPlaceValue(above + 2)};
 }
 
 bool PassSucceeds(const MeldCards& pool, Integer card, bool noMeldHere, bool allOneValue) {
@@ -61,7 +51,7 @@ bool PassSucceeds(const MeldCards& pool, Integer card, bool noMeldHere, bool all
     };
     const bool twoBelow = present(nb.twoBelow), oneBelow = present(nb.oneBelow);
     const bool oneAbove = present(nb.oneAbove), twoAbove = present(nb.twoAbove);
-    return (twoBelow && oneBelow) || (oneBelow && oneAbove && v != 1) || (oneAbove && twoAbove);
+    return (twoBelow && oneBelow) || (oneBelow && oneAbove && v != kAce) || (oneAbove && twoAbove);
 }
 
 bool Contains(const MeldCards& cards, Integer c) {
@@ -74,7 +64,7 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
     const int s = GetCardSuit(card);
     const int v = GetCardValue(card);
     auto valid = [&](MeldCards meld) {
-        if (meld.size() < 3) return false;
+        if (meld.size() < kMinMeldCards) return false;
         SortMeld(meld);
         return ValidMeld(meld);
     };
@@ -84,7 +74,7 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
         meld.push_back(card);
         for (Integer c : pool) {
             if (c != card && GetCardValue(c) == v && !Contains(meld, c) &&
-                meld.size() < kNumSuits) {
+                meld.size() < kMostOfAKind) {
                 meld.push_back(c);
             }
         }
@@ -92,9 +82,9 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
     }
     // A run: a stretch of the suit, Ace low (position 0) or high (position 13), that holds the
     // card and every laid card and whose other cards all come from the pool.
-    for (int lo = 0; lo <= kAceHighPlace; ++lo) {
+    for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
         for (int hi = lo + 2; hi <= kAceHighPlace; ++hi) {
-            if (lo == 0 && hi == kAceHighPlace) continue;
+            if (lo == kAceLowPlace && hi == kAceHighPlace) continue;
             MeldCards meld;
             bool possible = true;
             for (int p = lo; p <= hi && possible; ++p) {
@@ -114,8 +104,8 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
 
 }  // namespace
 
-bool CheckMeld(const TableState& st, const MeldTable& table, Integer card) {
-    const MeldCards base = BasePool(st, card);
+bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side seat) {
+    const MeldCards base = BasePool(st, seat, card);
     const int columns = table.ColumnCount();
     for (int m = 0; m <= columns; ++m) {
         MeldCards pool = base;
@@ -126,13 +116,13 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card) {
             pool.push_back(c);
         }
         if (pool.size() > kNumCards) ThrowSubscript();
-        if (PassSucceeds(pool, card, column.size() < 3, allOneValue)) return true;
+        if (PassSucceeds(pool, card, column.size() < kMinMeldCards, allOneValue)) return true;
     }
     return false;
 }
 
-bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card) {
-    const MeldCards pool = BasePool(st, card);
+bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card, Side seat) {
+    const MeldCards pool = BasePool(st, seat, card);
     if (CanCompleteWith({}, pool, card)) return true;
     for (int m = 0; m < table.ColumnCount(); ++m) {
         const MeldCards column = ColumnCards(table, m);

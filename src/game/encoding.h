@@ -1,47 +1,13 @@
-// The numbers of the game, written once: card codes (suits, values, run places), the deal,
-// the points, the target score, and where the fields of a message body start.
+// The numbers of the game, written once: the card facts (game/card_facts.h), the deal, the
+// points, the target score, and where the fields of a message body start.
 #pragma once
 
 #include <string>
 
 #include "errors/runtime_error.h"
+#include "game/card_facts.h"
 
 namespace parlino {
-
-// --- card codes: 1..52, 0 = no card; code = (suit - 1) * 13 + value
-constexpr int kNumCards = 52;
-constexpr int kNumSuits = 4;
-constexpr int kValuesPerSuit = 13;
-
-enum CardSuitCode : int { kSpades = 1, kDiamonds = 2, kClubs = 3, kHearts = 4 };
-enum CardValueCode : int { kAce = 1, kTwo = 2, kTen = 10, kJack = 11, kQueen = 12, kKing = 13 };
-
-constexpr Integer CardCode(int suit, int value) {
-    return static_cast<Integer>((suit - 1) * kValuesPerSuit + value);
-}
-
-// 1 Spades .. 4 Hearts; 0 for code 0 (the suit rounds down for codes below 1).
-constexpr Integer GetCardSuit(Integer code) {
-    const int q = code - 1;
-    const int below = q >= 0 ? q / kValuesPerSuit : -((-q + kValuesPerSuit - 1) / kValuesPerSuit);
-    return static_cast<Integer>(below + 1);
-}
-
-// 1 Ace .. 13 King; 13 for code 0.
-constexpr Integer GetCardValue(Integer code) {
-    const int r = code % kValuesPerSuit;
-    return static_cast<Integer>(r == 0 ? kValuesPerSuit : r);
-}
-
-// A run's places in a suit: 0 is the Ace below the Two, 1..12 the Two to the King, 13 the Ace
-// above the King. A place outside 0..13 holds no card (0).
-constexpr int kRunPlaces = 14;
-constexpr int kAceHighPlace = 13;
-
-constexpr Integer RunPlaceCard(int suit, int place) {
-    if (place < 0 || place > kAceHighPlace) return 0;
-    return CardCode(suit, place == kAceHighPlace ? kAce : place + 1);
-}
 
 // --- pictures of the card-picture component besides the faces 1..52
 constexpr int kCardBack = 62;

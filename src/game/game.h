@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "game/link.h"
 #include "game/melds.h"
+#include "game/move.h"
 #include "game/peer_tally.h"
 #include "game/random_source.h"
 #include "game/screen.h"
+#include "game/socket_events.h"
 #include "game/table_state.h"
 #include "game/texts.h"
-#include "net/link.h"
-#include "net/peer_check.h"
-#include "net/socket_events.h"
 
 namespace parlino {
 
@@ -82,7 +82,7 @@ public:
     void SetHandBySuit(bool bySuit) { handBySuit_ = bySuit; }
     bool Ended() const { return ended_; }
     // True from the settling of a round until the next deal.
-    bool RoundSettled() const { return roundSettled_; }
+    bool RoundSettled() const { return st_.RoundSettled != 0; }
     ScoreBoard CurrentScoreBoard() const;
     // The socket element that carries the game: the accepted one on the server.
     int GameSocket() const { return st_.Role == kServer ? 1 : 0; }
@@ -125,15 +125,14 @@ private:
     bool KeepWaiting(long requestId);
     // The peer's first applied move: those still waiting are turned away.
     void PeerPlays();
-    void Deal(bool asServer);
+    // The deal from a full stack, written once for both seats: the dealer takes the first card
+    // of every pair.
+    void Deal(Side dealer, const std::vector<Integer>& stack);
+    // After a card left the stack: its picture once it is empty, and its count.
+    void ShowStackCount();
     void DataArrival(const std::string& data);
-    // A round has been dealt and not yet settled.
-    bool RoundInPlay() const;
-    void ProcessDeal(const PeerMove& move);
-    void ProcessDraw();
-    void ProcessTake(const PeerMove& move);
-    void ProcessDiscard(const PeerMove& move);
-    void ProcessMeld(const PeerMove& move);
+    void ProcessDeal(const Move& deal);
+    void ProcessMove(const Move& move);
     void ProcessChat(const std::string& body);
     void LayDown(const char* procedure, bool layOff, int meldIndex);
     void ToggleSelection(int index);
@@ -144,15 +143,13 @@ private:
     TableState st_;
     MeldTable melds_;
     Selection selection_;
-    PeerTurn peerTurn_;      // the opponent's per-turn rule facts, beside the table state
-    bool dropping_ = false;  // dropping the rest of an overlong frame up to its ")"
-    PeerTally peerTally_;    // what this connection's peer has shown of itself
+    bool dropping_ = false;             // dropping the rest of an overlong frame up to its ")"
+    PeerTally peerTally_;               // what this connection's peer has shown of itself
     std::deque<long> waitingRequests_;  // clients that came while this one had not played
     bool warnMeld_ = false;
     bool handBySuit_ = false;
     bool listening_ = false;
     std::string waitingCaption_;
-    bool roundSettled_ = false;
     bool ended_ = false;
     int depth_ = 0;
     bool draining_ = false;

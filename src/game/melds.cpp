@@ -22,7 +22,7 @@ void SortMeld(MeldCards& cards) {
     }
     // Cards outside 1..52 cannot come from a hand; keep them at the end rather than lose them.
     for (Integer c : cards) {
-        if (c < 1 || c > kNumCards) scratch.push_back(c);
+        if (!IsCardCode(c)) scratch.push_back(c);
     }
     if (ace && king && !scratch.empty())
         std::rotate(scratch.begin(), scratch.begin() + 1, scratch.end());
@@ -33,8 +33,8 @@ bool ValidMeld(const MeldCards& cards) {
     const std::size_t n = cards.size();
     if (n == 0) return false;
     const Integer first = GetCardValue(cards[0]);
-    if (n <= kNumSuits && std::all_of(cards.begin(), cards.end(),
-                                      [&](Integer c) { return GetCardValue(c) == first; })) {
+    if (n <= kMostOfAKind && std::all_of(cards.begin(), cards.end(),
+                                         [&](Integer c) { return GetCardValue(c) == first; })) {
         return true;
     }
     const Integer suit = GetCardSuit(cards[0]);

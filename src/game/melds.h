@@ -16,12 +16,14 @@ bool ValidMeld(const MeldCards& cards);
 
 // The pattern test: could the card join a set or a run of three from the hand, the up-pile
 // cards it would bring along, and one meld of the table?
-bool CheckMeld(const TableState& st, const MeldTable& table, Integer card);
+// The seat's hand is the one asked about.
+bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side seat = Side::Local);
 
 // The stricter test for a take from below the top of the up pile: some new meld or lay-off
 // that includes the card can really be made from the hand, the cards that come along and
 // the table.
-bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card);
+bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card,
+                         Side seat = Side::Local);
 
 // The cards of one meld column, top row first.
 MeldCards ColumnCards(const MeldTable& table, int column);

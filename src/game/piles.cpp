@@ -12,12 +12,19 @@ Integer Game::GetTopCardFromStack() {
     Guard("GetTopCardFromStack", [&] {
         if (st_.StackCount > 0) {
             card = rules::PopStack(st_);
-            if (st_.StackCount == 0) screen_.SetStackPicture(kEmptyStack);
+            ShowStackCount();
+        } else {
+            screen_.SetCardsLeft(text::kDeckCaption + std::to_string(st_.StackCount) +
+                                 text::kDeckCaptionEnd);
         }
-        screen_.SetCardsLeft(text::kDeckCaption + std::to_string(st_.StackCount) +
-                             text::kDeckCaptionEnd);
     });
     return card;
+}
+
+void Game::ShowStackCount() {
+    if (st_.StackCount == 0) screen_.SetStackPicture(kEmptyStack);
+    screen_.SetCardsLeft(text::kDeckCaption + std::to_string(st_.StackCount) +
+                         text::kDeckCaptionEnd);
 }
 
 void Game::RemoveCard(int position) {

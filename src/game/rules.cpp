@@ -9,10 +9,6 @@ namespace parlino::rules {
 
 namespace {
 
-Integer& Floating(TableState& st, Side side) {
-    return side == Side::Local ? st.LocalFloating : st.RemoteFloating;
-}
-
 // The turn passes away from the side that has just finished its turn.
 void PassTurn(TableState& st, Side from) {
     st.MyTurn = from == Side::Local ? kFalse : kTrue;
@@ -26,16 +22,16 @@ bool Holds(const std::vector<Integer>& cards, Integer card) {
 }  // namespace
 
 CardArray& Hand(TableState& st, Side side) {
-    return side == Side::Local ? st.LocalHand : st.RemoteHand;
+    return st.Hand(side);
 }
 Integer& HandCount(TableState& st, Side side) {
-    return side == Side::Local ? st.LocalCount : st.RemoteCount;
+    return st.Count(side);
 }
 const CardArray& Hand(const TableState& st, Side side) {
-    return side == Side::Local ? st.LocalHand : st.RemoteHand;
+    return st.Hand(side);
 }
 Integer HandCount(const TableState& st, Side side) {
-    return side == Side::Local ? st.LocalCount : st.RemoteCount;
+    return st.Count(side);
 }
 
 int FindInHand(const TableState& st, Side side, Integer card) {
@@ -72,18 +68,18 @@ Integer PopStack(TableState& st) {
 void ApplyDraw(TableState& st, Side side, Integer card) {
     Push(Hand(st, side), HandCount(st, side), card);
     st.HasDrawn = 1;
-    if (side == Side::Local) st.NoDiscardCard = 0;
+    st.NoDiscard(side) = 0;
 }
 
 std::vector<Integer> ApplyTake(TableState& st, Side side, int index) {
     const int top = st.UpPileCount - 1;
-    if (side == Side::Local && index >= 0 && index <= top) {
+    if (index >= 0 && index <= top) {
         const Integer card = st.UpPile[index];
         if (index != top) {
-            st.MustMeldCard = card;
-            st.NoDiscardCard = 0;
+            st.MustMeld(side) = card;
+            st.NoDiscard(side) = 0;
         } else {
-            st.NoDiscardCard = card;
+            st.NoDiscard(side) = card;
         }
     }
     std::vector<Integer> taken;
@@ -106,12 +102,12 @@ void ApplyDiscard(TableState& st, Side side, int position) {
     Push(st.UpPile, st.UpPileCount, hand[position]);
     RemoveFromHand(st, side, position);
     PassTurn(st, side);
-    Floating(st, side) = kFalse;
+    st.Floating(side) = kFalse;
 }
 
 bool FloatIfEmpty(TableState& st, Side side) {
     if (HandCount(st, side) != 0) return false;
-    Floating(st, side) = kTrue;
+    st.Floating(side) = kTrue;
     PassTurn(st, side);
     return true;
 }
@@ -138,22 +134,25 @@ bool PlaceMeld(MeldTable& table, int column, const MeldCards& meld) {
     // A column has thirteen rows; a longer meld would spill into the next column.
     if (column < 0 || meld.size() > static_cast<std::size_t>(kMeldRows) || !table.Exists(last))
         ThrowSubscript();
-    bool two = false;
-    for (std::size_t i = 0; i < meld.size(); ++i) {
-        table.Tag(first + static_cast<long>(i)) = meld[i];
-        two = two || GetCardValue(meld[i]) == kTwo;
-    }
-    return two;
+    for (std::size_t i = 0; i < meld.size(); ++i) table.Tag(first + static_cast<long>(i)) = meld[i];
+    return HoldsTwo(meld);
 }
 
-int ScoreLaid(TableState& st, Side side, const MeldCards& meld, bool lowAce,
-              std::vector<Integer>* laid) {
+bool HoldsTwo(const MeldCards& meld) {
+    return std::any_of(meld.begin(), meld.end(), [](Integer c) { return GetCardValue(c) == kTwo; });
+}
+
+Integer LaidValue(const MeldCards& whole, Integer card) {
+    return MeldValue(card, HoldsTwo(whole));
+}
+
+int ScoreLaid(TableState& st, Side side, const MeldCards& meld, std::vector<Integer>* laid) {
     const int sign = side == Side::Local ? 1 : -1;
     int points = 0;
     if (laid) laid->reserve(laid->size() + meld.size());
     for (Integer c : meld) {
         if (st.MeldPoints[c] != 0) continue;
-        const Integer value = MeldValue(c, lowAce);
+        const Integer value = LaidValue(meld, c);
         st.MeldPoints[c] = static_cast<Integer>(sign * value);
         points += value;
         if (laid) laid->push_back(c);
@@ -162,25 +161,23 @@ int ScoreLaid(TableState& st, Side side, const MeldCards& meld, bool lowAce,
 }
 
 int LayDownPoints(const MeldCards& whole, const std::vector<Integer>& laid) {
-    const bool two =
-        std::any_of(whole.begin(), whole.end(), [](Integer c) { return GetCardValue(c) == kTwo; });
     int points = 0;
-    for (Integer c : laid) points += MeldValue(c, two);
+    for (Integer c : laid) points += LaidValue(whole, c);
     return points;
 }
 
-DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Integer card) {
-    return DiscardRule(card, {st.MustMeldCard, st.NoDiscardCard, st.LocalCount},
-                       [&] { return CheckMeld(st, table, card); });
+DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Side seat, Integer card) {
+    return DiscardRule(card, {st.MustMeld(seat), st.NoDiscard(seat), st.Count(seat)},
+                       [&] { return CheckMeld(st, table, card, seat); });
 }
 
-bool MayTakeFromBelow(const TableState& st, const MeldTable& table, Integer card) {
-    return TakeFromBelowRule(st, table, card, [&] { return CheckMeld(st, table, card); });
+bool MayTakeFromBelow(const TableState& st, const MeldTable& table, Side seat, Integer card) {
+    return CheckMeld(st, table, card, seat) && CanLayDownAfterTake(st, table, card, seat);
 }
 
 LayDownRefusal MayLayDown(const std::vector<Integer>& handCards, Integer mustMeld, bool layOff,
                           const MeldCards& columnCards, MeldCards* meld) {
-    if (handCards.size() < (layOff ? 1u : 3u)) return LayDownRefusal::TooFewCards;
+    if (handCards.size() < (layOff ? 1u : kMinMeldCards)) return LayDownRefusal::TooFewCards;
     if (mustMeld != 0 && !Holds(handCards, mustMeld)) return LayDownRefusal::MustMeldLeftOut;
     MeldCards whole(handCards.begin(), handCards.end());
     if (layOff) whole.insert(whole.end(), columnCards.begin(), columnCards.end());
@@ -219,6 +216,18 @@ int HandPoints(const TableState& st, Side side) {
     int sum = 0;
     for (int i = 0; i < HandCount(st, side); ++i) sum += HandValue(Hand(st, side)[i]);
     return sum;
+}
+
+RoundSummary RoundResults(const TableState& st) {
+    const Melded melded = MeldedPoints(st);
+    RoundSummary r;
+    for (const Side side : {Side::Local, Side::Remote}) {
+        RoundFigures& f = side == Side::Local ? r.local : r.remote;
+        f.melded = side == Side::Local ? melded.local : melded.remote;
+        f.inHand = HandPoints(st, side);
+        f.result = f.melded - f.inHand;
+    }
+    return r;
 }
 
 bool GameIsOver(const TableState& st) {

@@ -1,13 +1,13 @@
-// The rules, once: what each move does to the table and the questions the moves ask, as free
-// functions over the table state and the meld table, for the side that moves. The local
-// commands check and apply through these, the received messages apply the same functions
-// for the other side, and the computer opponent plans with them. Screen calls stay with the
-// procedures; nothing here shows anything.
+// The rules, once: the pieces of each move's effect and the questions the moves ask, as free
+// functions over the table state and the meld table, for the seat that moves. The oracle
+// (game/oracle.h) judges and applies whole moves with them; the computer opponent plans with
+// them. Nothing here shows anything.
 #pragma once
 
 #include <vector>
 
 #include "game/melds.h"
+#include "game/outcomes.h"
 #include "game/side.h"
 #include "game/table_state.h"
 
@@ -49,9 +49,13 @@ int AddMeldColumn(MeldTable& table, Side owner);
 // than a column has rows, or a column that does not exist, is refused whole (Subscript out
 // of range) and changes nothing. True when the meld holds a Two (its Ace then scores low).
 bool PlaceMeld(MeldTable& table, int column, const MeldCards& meld);
-// The cards of `meld` that score now (those not yet on the score sheet) score for the side;
-// `lowAce`: the meld holds a Two. Returns what they scored for the side and fills `laid`.
-int ScoreLaid(TableState& st, Side side, const MeldCards& meld, bool lowAce,
+// Whether a meld holds a Two: its Ace is then low and scores as a low card.
+bool HoldsTwo(const MeldCards& meld);
+// What a card laid in the meld `whole` scores: the one place a lay-down's points come from.
+Integer LaidValue(const MeldCards& whole, Integer card);
+// The cards of `meld` that score now (those not yet on the score sheet) score for the side.
+// Returns what they scored for the side and fills `laid`.
+int ScoreLaid(TableState& st, Side side, const MeldCards& meld,
               std::vector<Integer>* laid = nullptr);
 // What the hand cards `laid` score when they make `whole` (the meld with them in it).
 int LayDownPoints(const MeldCards& whole, const std::vector<Integer>& laid);
@@ -83,20 +87,13 @@ DiscardRefusal DiscardRule(Integer card, const DiscardFacts& f, Meldable&& melda
     return DiscardRefusal::None;
 }
 
-// May the card be taken from below the top of the up pile? Only when the pattern test
-// (`meldable()`) passes and the taker can really lay it down afterwards: the pattern test
-// alone can pass a card that fits no meld, and the taker would be stuck with it.
-template <typename Meldable>
-bool TakeFromBelowRule(const TableState& st, const MeldTable& table, Integer card,
-                       Meldable&& meldable) {
-    return meldable() && CanLayDownAfterTake(st, table, card);
-}
+// May the seat discard the card, judged on the table as it stands?
+DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Side seat, Integer card);
 
-// The local player's discard, judged on the table as it stands.
-DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Integer card);
-
-// The same on the table as it stands.
-bool MayTakeFromBelow(const TableState& st, const MeldTable& table, Integer card);
+// May the seat take the card from below the top of the up pile? Only when the pattern test
+// passes and the taker can really lay it down afterwards: the pattern test alone can pass a
+// card that fits no meld, and the taker would be stuck with it.
+bool MayTakeFromBelow(const TableState& st, const MeldTable& table, Side seat, Integer card);
 
 enum class LayDownRefusal {
     None,
@@ -125,6 +122,9 @@ struct Melded {
 Melded MeldedPoints(const TableState& st);
 int MeldedPoints(const TableState& st, Side side);
 int HandPoints(const TableState& st, Side side);
+// The round's figures for each seat as the table stands: what it melded, what it holds, and
+// the result; the totals are left to the caller that adds the results to them.
+RoundSummary RoundResults(const TableState& st);
 // A game is over when a total reached the target and the totals differ.
 bool GameIsOver(const TableState& st);
 

@@ -32,15 +32,8 @@ void Game::CheckEndOfGame() {
     Guard("CheckEndOfGame", [&] {
         if (rules::RoundCanGoOn(st_)) return;
 
-        roundSettled_ = true;
-        const rules::Melded melded = rules::MeldedPoints(st_);
-        RoundSummary r;
-        for (const Side side : {Side::Local, Side::Remote}) {
-            RoundFigures& f = side == Side::Local ? r.local : r.remote;
-            f.melded = side == Side::Local ? melded.local : melded.remote;
-            f.inHand = rules::HandPoints(st_, side);
-            f.result = f.melded - f.inHand;
-        }
+        st_.RoundSettled = kTrue;
+        RoundSummary r = rules::RoundResults(st_);
         st_.LocalScore = Add(st_.LocalScore, r.local.result);
         st_.RemoteScore = Add(st_.RemoteScore, r.remote.result);
         r.local.total = st_.LocalScore;

@@ -40,7 +40,42 @@ struct TableState {
     std::string RecvBuffer;
     Integer LocalFloating = kFalse;
     Integer RemoteFloating = kFalse;
+
+    // Beside the record: the opponent's per-turn facts, kept as the local ones above, and
+    // whether the round dealt last has been settled (no round is in play until the next deal).
+    Integer RemoteMustMeldCard = 0;
+    Integer RemoteNoDiscardCard = 0;
+    Integer RoundSettled = kFalse;
+
+    // The state by seat: the other chair is the other index, never a copy.
+    CardArray& Hand(Side seat) { return seat == Side::Local ? LocalHand : RemoteHand; }
+    const CardArray& Hand(Side seat) const { return seat == Side::Local ? LocalHand : RemoteHand; }
+    Integer& Count(Side seat) { return seat == Side::Local ? LocalCount : RemoteCount; }
+    Integer Count(Side seat) const { return seat == Side::Local ? LocalCount : RemoteCount; }
+    // The card taken from below the top that the seat must meld this turn; 0 when none.
+    Integer& MustMeld(Side seat) { return seat == Side::Local ? MustMeldCard : RemoteMustMeldCard; }
+    Integer MustMeld(Side seat) const {
+        return seat == Side::Local ? MustMeldCard : RemoteMustMeldCard;
+    }
+    // The card taken from the top that the seat may not discard while another card can go.
+    Integer& NoDiscard(Side seat) {
+        return seat == Side::Local ? NoDiscardCard : RemoteNoDiscardCard;
+    }
+    Integer NoDiscard(Side seat) const {
+        return seat == Side::Local ? NoDiscardCard : RemoteNoDiscardCard;
+    }
+    Integer& Floating(Side seat) { return seat == Side::Local ? LocalFloating : RemoteFloating; }
+    Integer Floating(Side seat) const {
+        return seat == Side::Local ? LocalFloating : RemoteFloating;
+    }
+    // The seat whose turn it is.
+    Side OnTurn() const { return MyTurn != 0 ? Side::Local : Side::Remote; }
+    bool operator==(const TableState&) const = default;
 };
+
+inline Side Other(Side seat) {
+    return seat == Side::Local ? Side::Remote : Side::Local;
+}
 
 // Appends a card to a container, checking the room first so a failed append changes nothing.
 inline void Push(CardArray& cards, Integer& count, Integer card) {

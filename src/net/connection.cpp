@@ -166,9 +166,7 @@ void Game::ForgetClient() {
     const TableState before = st_;
     st_ = TableState{};
     st_.RevealMode = before.RevealMode;
-    peerTurn_ = PeerTurn{};
     dropping_ = false;
-    roundSettled_ = false;
     ClearTable();
     RefreshUpPile();
     screen_.SetStackPicture(kEmptyStack);

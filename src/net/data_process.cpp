@@ -1,9 +1,9 @@
-// Applying the opponent's messages to this side's copy of the game, local and remote
-// exchanged. A body is judged whole first (net/peer_check.h): one that fails is reported once
-// and changes nothing, so both copies stay alike; one that passes is applied step by step,
-// each step under its guard.
+// Applying the opponent's messages to this side's copy of the game, from the other seat. A
+// body is judged whole first (net/peer_check.h): one that fails is reported once and changes
+// nothing, so both copies stay alike; one that passes is applied by the rules' one Apply.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/oracle.h"
 #include "game/rules.h"
 #include "game/texts.h"
 #include "net/chat_text.h"
@@ -12,14 +12,9 @@
 
 namespace parlino {
 
-bool Game::RoundInPlay() const {
-    return st_.GamesPlayed > 0 && !roundSettled_;
-}
-
 void Game::Data_Process(const std::string& body) {
     PeerMove move;
-    const PeerRefusal refusal =
-        CheckPeerBody(body, {st_, melds_, peerTurn_, st_.Role == kClient, RoundInPlay()}, move);
+    const PeerRefusal refusal = CheckPeerBody(body, {st_, melds_}, move);
     if (refusal.number != 0) {
         PeerRefused("Data_Process", refusal.number, refusal.description, refusal.told);
         return;
@@ -31,21 +26,12 @@ void Game::Data_Process(const std::string& body) {
         case PeerMove::Kind::OldServer:
             Message(text::kServerTooOld);
             break;
-        case PeerMove::Kind::Deal:
-            ProcessDeal(move);
-            break;
-        case PeerMove::Kind::Draw:
-            Guard("Data_Process", [&] { ProcessDraw(); });
-            break;
-        case PeerMove::Kind::Take:
-            Guard("Data_Process", [&] { ProcessTake(move); });
-            break;
-        case PeerMove::Kind::Discard:
-            Guard("Data_Process", [&] { ProcessDiscard(move); });
-            break;
-        case PeerMove::Kind::NewMeld:
-        case PeerMove::Kind::LayOff:
-            ProcessMeld(move);
+        case PeerMove::Kind::Play:
+            if (move.move.kind == Move::Kind::Deal) {
+                ProcessDeal(move.move);
+            } else {
+                ProcessMove(move.move);
+            }
             break;
         case PeerMove::Kind::Chat:
             Guard("Data_Process", [&] { ProcessChat(body); });
@@ -53,52 +39,63 @@ void Game::Data_Process(const std::string& body) {
     }
 }
 
-void Game::ProcessDeal(const PeerMove& move) {
-    Guard("Data_Process", [&] {
-        for (int code = 1; code <= kNumCards; ++code) st_.MeldPoints[code] = 0;
-        ClearTable();
-    });
-    st_.Stack.Fill(0);
-    for (int i = 0; i < kNumCards; ++i) st_.Stack[i] = move.cards[static_cast<std::size_t>(i)];
-    Guard("Data_Process", [&] { Deal(false); });
+void Game::ProcessDeal(const Move& deal) {
+    Guard("Data_Process", [&] { ClearTable(); });
+    Guard("Data_Process", [&] { Deal(Side::Remote, deal.cards); });
 }
 
-void Game::ProcessDraw() {
-    const Integer c = GetTopCardFromStack();
-    if (c <= 0) return;
-    rules::ApplyDraw(st_, Side::Remote, c);
-    peerTurn_.noDiscard = 0;
-    RefreshHands('R');
-    // The card drawn stays hidden from this side.
-    screen_.OnMove({MoveEvent::Kind::Draw, Side::Remote, {0}});
-}
-
-void Game::ProcessTake(const PeerMove& move) {
-    const int top = st_.UpPileCount - 1;
-    const int k = move.number;
-    // What the opponent's own copy now asks of it, as ApplyTake records it for this side.
-    if (k != top) {
-        peerTurn_.mustMeld = st_.UpPile[k];
-        peerTurn_.noDiscard = 0;
-    } else {
-        peerTurn_.noDiscard = st_.UpPile[k];
+// The opponent's move, judged already, through the same Apply the local commands use; then
+// what it changed is shown as its own copy of the game showed it.
+void Game::ProcessMove(const Move& move) {
+    if (move.kind == Move::Kind::TakeUp) {
+        const int top = st_.UpPileCount - 1;
+        for (int i = move.index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
+        screen_.Pause(pauseMs_);
+        for (int i = top; i >= move.index; --i) screen_.SetUpPileBorder(i, 0);
     }
-    for (int i = k; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
-    screen_.Pause(pauseMs_);
-    for (int i = top; i >= k; --i) screen_.SetUpPileBorder(i, 0);
-    std::vector<Integer> taken = rules::ApplyTake(st_, Side::Remote, k);
-    RefreshHands('R');
-    RefreshUpPile();
-    screen_.OnMove(TakeEvent(Side::Remote, k, std::move(taken)));
-}
-
-void Game::ProcessDiscard(const PeerMove& move) {
-    const auto card = static_cast<Integer>(move.number);
-    rules::ApplyDiscard(st_, Side::Remote, rules::FindInHand(st_, Side::Remote, card));
-    RefreshUpPile();
-    RefreshHands('R');
-    screen_.OnMove({MoveEvent::Kind::Discard, Side::Remote, {card}});
-    CheckEndOfGame();
+    rules::Effect e;
+    bool applied = false;
+    Guard("Data_Process", [&] {
+        e = rules::Apply(st_, melds_, Side::Remote, move);
+        applied = true;
+    });
+    if (!applied) return;
+    switch (move.kind) {
+        case Move::Kind::DrawStack:
+            ShowStackCount();
+            RefreshHands('R');
+            // The card drawn stays hidden from this side.
+            screen_.OnMove({MoveEvent::Kind::Draw, Side::Remote, {0}});
+            break;
+        case Move::Kind::TakeUp:
+            RefreshHands('R');
+            RefreshUpPile();
+            screen_.OnMove(TakeEvent(Side::Remote, move.index, std::move(e.cards)));
+            break;
+        case Move::Kind::Discard:
+            RefreshUpPile();
+            RefreshHands('R');
+            screen_.OnMove({MoveEvent::Kind::Discard, Side::Remote, e.cards});
+            CheckEndOfGame();
+            break;
+        case Move::Kind::Meld:
+        case Move::Kind::LayOff: {
+            RefreshHands('R');
+            screen_.RefreshMeldColumn(e.column);
+            const auto kind =
+                move.kind == Move::Kind::Meld ? MoveEvent::Kind::Meld : MoveEvent::Kind::LayOff;
+            MoveEvent laid{kind, Side::Remote, std::move(e.cards), -1, e.column};
+            laid.points = e.points;
+            RefreshScoreBoard();
+            screen_.OnMove(laid);
+            // A hand laid down completely with nothing left to draw: nobody could move again,
+            // so the round is settled now, as the other side does after sending this meld.
+            if (e.emptied && rules::NobodyCanMove(st_, Side::Remote)) CheckEndOfGame();
+            break;
+        }
+        case Move::Kind::Deal:
+            break;
+    }
 }
 
 void Game::ProcessChat(const std::string& body) {

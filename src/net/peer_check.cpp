@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/encoding.h"
+#include "game/oracle.h"
 #include "game/rules.h"
 
 namespace parlino {
@@ -63,7 +64,7 @@ Integer Number(const std::string& field, const char* what) {
 
 Integer CardCode(const std::string& field) {
     const Integer c = Number(field, "card");
-    if (c < 1 || c > kNumCards) Refuse(kSubscriptOutOfRange, "no card " + field);
+    if (!IsCardCode(c)) Refuse(kSubscriptOutOfRange, "no card " + field);
     return c;
 }
 
@@ -88,116 +89,78 @@ bool Holds(const TableState& st, Side side, Integer card) {
     return rules::FindInHand(st, side, card) >= 0;
 }
 
-// Its move: its turn, in a round, and the draw made (or not yet made).
-void SendersTurn(const PeerView& v, bool drawn) {
-    if (!v.roundInPlay || v.st.MyTurn != 0) Refuse(kInvalidCall, "not the opponent's turn");
-    if ((v.st.HasDrawn != 0) != drawn)
-        Refuse(kInvalidCall, drawn ? "before its draw" : "a second draw");
+// The rules' verdict on the move from the sender's seat.
+void Judge(const PeerView& v, const Move& move, MeldCards* meld = nullptr) {
+    const rules::Refusal r = rules::IsLegal(v.st, v.melds, Side::Remote, move, meld);
+    if (r != rules::Refusal::None) Refuse(kInvalidCall, rules::Reason(r));
 }
 
-void CheckDeal(const std::string& body, const PeerView& v, PeerMove& m) {
-    m.kind = PeerMove::Kind::Deal;
+void CheckDeal(const std::string& body, const PeerView& v, Move& m) {
+    m.kind = Move::Kind::Deal;
     std::string list = body.substr(kDealListFrom - 1);
     list.erase(0, std::min(list.find_first_not_of(' '), list.size()));
     m.cards = CardList(list);
     if (m.cards.size() != kNumCards) Refuse(kSubscriptOutOfRange, "not 52 cards");
-    if (!v.isClient) Refuse(kInvalidCall, "a deal from the client");
-    if (v.roundInPlay) Refuse(kInvalidCall, "a deal in the middle of a round");
+    Judge(v, m);
 }
 
-void CheckDraw(const std::string& body, const PeerView& v, PeerMove& m) {
-    m.kind = PeerMove::Kind::Draw;
+void CheckDraw(const std::string& body, const PeerView& v, Move& m) {
+    m.kind = Move::Kind::DrawStack;
     // The card drawn is this side's own top card; the code sent is only compared with it.
     const std::string field = body.substr(kMoveFieldFrom - 1);
-    if (field.find_first_not_of(' ') != std::string::npos) m.number = CardCode(field);
+    if (field.find_first_not_of(' ') != std::string::npos) m.cards = {CardCode(field)};
     if (v.st.RemoteCount >= kNumCards) Refuse(kSubscriptOutOfRange, "no room in its hand");
-    SendersTurn(v, false);
-    if (v.st.StackCount <= 0) Refuse(kInvalidCall, "a draw from an empty stack");
-    // Both copies hold the same stack: a different card means they have come apart.
-    if (m.number != 0 && v.st.Stack[v.st.StackCount - 1] != m.number)
-        Refuse(kInvalidCall, "not the top card");
+    Judge(v, m);
 }
 
-void CheckTake(const std::string& body, const PeerView& v, PeerMove& m) {
-    m.kind = PeerMove::Kind::Take;
-    m.number = Number(body.substr(kMoveFieldFrom - 1), "position");
-    const int top = v.st.UpPileCount - 1;
-    if (m.number > top) Refuse(kSubscriptOutOfRange, "no such up-pile position");
-    SendersTurn(v, false);
-    if (m.number == top) return;
-    const TableState seat = SenderSeat(v.st, v.turn);
-    if (!rules::MayTakeFromBelow(seat, v.melds, v.st.UpPile[m.number]))
-        Refuse(kInvalidCall, "a card it cannot meld");
+void CheckTake(const std::string& body, const PeerView& v, Move& m) {
+    m.kind = Move::Kind::TakeUp;
+    m.index = Number(body.substr(kMoveFieldFrom - 1), "position");
+    if (m.index > v.st.UpPileCount - 1) Refuse(kSubscriptOutOfRange, "no such up-pile position");
+    Judge(v, m);
 }
 
-void CheckDiscard(const std::string& body, const PeerView& v, PeerMove& m) {
-    m.kind = PeerMove::Kind::Discard;
-    m.number = CardCode(body.substr(kMoveFieldFrom - 1));
-    if (!Holds(v.st, Side::Remote, static_cast<Integer>(m.number)))
-        Refuse(kSubscriptOutOfRange, "a card it does not hold");
-    SendersTurn(v, true);
-    const TableState seat = SenderSeat(v.st, v.turn);
-    if (rules::MayDiscard(seat, v.melds, static_cast<Integer>(m.number)) !=
-        rules::DiscardRefusal::None)
-        Refuse(kInvalidCall, "a discard its rules forbid");
+void CheckDiscard(const std::string& body, const PeerView& v, Move& m) {
+    m.kind = Move::Kind::Discard;
+    const Integer card = CardCode(body.substr(kMoveFieldFrom - 1));
+    m.cards = {card};
+    if (!Holds(v.st, Side::Remote, card)) Refuse(kSubscriptOutOfRange, "a card it does not hold");
+    Judge(v, m);
 }
 
-void CheckMeld(const std::string& body, const PeerView& v, PeerMove& m) {
+// A meld body names the whole meld; the move is the hand cards in it, the column's own
+// cards left out.
+void CheckMeld(const std::string& body, const PeerView& v, Move& m) {
     const bool isNew = body.compare(0, kNewMeldBody.size(), kNewMeldBody) == 0;
     std::string list;
     MeldCards column;
     if (isNew) {
-        m.kind = PeerMove::Kind::NewMeld;
+        m.kind = Move::Kind::Meld;
         list = body.substr(kNewMeldListFrom - 1);
     } else {
-        m.kind = PeerMove::Kind::LayOff;
+        m.kind = Move::Kind::LayOff;
         if (body.size() < kLayOffListFrom - 1 || body[kLayOffListFrom - 2] != ':')
             Refuse(kTypeMismatch, "bad meld column");
-        m.column = Number(body.substr(kLayOffColumnAt, kLayOffColumnWidth), "meld column");
-        if (m.column >= v.melds.ColumnCount()) Refuse(kSubscriptOutOfRange, "no such meld column");
-        column = ColumnCards(v.melds, m.column);
+        m.index = Number(body.substr(kLayOffColumnAt, kLayOffColumnWidth), "meld column");
+        if (m.index >= v.melds.ColumnCount()) Refuse(kSubscriptOutOfRange, "no such meld column");
+        column = ColumnCards(v.melds, m.index);
         list = body.substr(kLayOffListFrom - 1);
     }
     list.erase(0, std::min(list.find_first_not_of(' '), list.size()));
-    m.cards = CardList(list);
-    if (m.cards.size() > static_cast<std::size_t>(kMeldRows))
+    const MeldCards whole = CardList(list);
+    if (whole.size() > static_cast<std::size_t>(kMeldRows))
         Refuse(kSubscriptOutOfRange, "more cards than a column has rows");
-    SendersTurn(v, true);
-    std::vector<Integer> laid;
-    for (Integer c : m.cards) {
-        if (std::find(column.begin(), column.end(), c) != column.end()) continue;
-        if (!Holds(v.st, Side::Remote, c)) Refuse(kInvalidCall, "a card it does not hold");
-        laid.push_back(c);
+    for (Integer c : whole) {
+        if (std::find(column.begin(), column.end(), c) == column.end()) m.cards.push_back(c);
     }
-    if (laid.size() + column.size() != m.cards.size())
-        Refuse(kInvalidCall, "cards of the column left out");
     MeldCards meld;
-    if (rules::MayLayDown(laid, v.turn.mustMeld, !isNew, column, &meld) !=
-            rules::LayDownRefusal::None ||
-        meld != m.cards)
-        Refuse(kInvalidCall, "not a meld its rules allow");
+    Judge(v, m, &meld);
+    if (m.cards.size() + column.size() != whole.size())
+        Refuse(kInvalidCall, "cards of the column left out");
+    if (meld != whole) Refuse(kInvalidCall, "not a meld its rules allow");
 }
 
 }  // namespace
-
-TableState SenderSeat(const TableState& st, const PeerTurn& turn) {
-    TableState seat;
-    seat.Stack = st.Stack;
-    seat.StackCount = st.StackCount;
-    seat.LocalHand = st.RemoteHand;
-    seat.LocalCount = st.RemoteCount;
-    seat.RemoteHand = st.LocalHand;
-    seat.RemoteCount = st.LocalCount;
-    seat.UpPile = st.UpPile;
-    seat.UpPileCount = st.UpPileCount;
-    seat.MyTurn = st.MyTurn == 0 ? kTrue : kFalse;
-    seat.HasDrawn = st.HasDrawn;
-    seat.MustMeldCard = turn.mustMeld;
-    seat.NoDiscardCard = turn.noDiscard;
-    seat.LocalFloating = st.RemoteFloating;
-    seat.RemoteFloating = st.LocalFloating;
-    return seat;
-}
 
 PeerRefusal CheckPeerBody(const std::string& body, const PeerView& view, PeerMove& move) {
     move = PeerMove{};
@@ -208,18 +171,24 @@ PeerRefusal CheckPeerBody(const std::string& body, const PeerView& view, PeerMov
             move.kind = PeerMove::Kind::Chat;
         } else if (kind2 == kOldServerBody) {
             // Only a server speaks of its version; a client sending it is a wrong-role body.
-            if (!view.isClient) Refuse(kInvalidCall, "the server's version mark from the client");
+            if (view.st.Role != kClient)
+                Refuse(kInvalidCall, "the server's version mark from the client");
             move.kind = PeerMove::Kind::OldServer;
         } else if (kind2 == kDealBody) {
-            CheckDeal(body, view, move);
+            move.kind = PeerMove::Kind::Play;
+            CheckDeal(body, view, move.move);
         } else if (kind4 == kDrawBody) {
-            CheckDraw(body, view, move);
+            move.kind = PeerMove::Kind::Play;
+            CheckDraw(body, view, move.move);
         } else if (kind4 == kTakeBody) {
-            CheckTake(body, view, move);
+            move.kind = PeerMove::Kind::Play;
+            CheckTake(body, view, move.move);
         } else if (kind4 == kDiscardBody) {
-            CheckDiscard(body, view, move);
+            move.kind = PeerMove::Kind::Play;
+            CheckDiscard(body, view, move.move);
         } else if (kind4 == kMeldBody) {
-            CheckMeld(body, view, move);
+            move.kind = PeerMove::Kind::Play;
+            CheckMeld(body, view, move.move);
         }
     } catch (const Refused& r) {
         move = PeerMove{};

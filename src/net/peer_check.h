@@ -1,42 +1,30 @@
 // Judging a body from the opponent before any of it is applied: its fields must be well
 // formed and in range, and the move must be one the opponent's own copy of the game would
-// have let its player make, judged with the same rule functions the local commands use, on
-// this side's copy seen from the opponent's seat.
+// have let its player make: the same oracle the local commands ask, from the other seat.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "game/melds.h"
+#include "game/move.h"
 #include "game/outcomes.h"
 #include "game/table_state.h"
 
 namespace parlino {
 
-// What the opponent's turn has added to the rules so far: the card taken from below the top
-// of the up pile that it must meld, and the card taken from the top that it may not discard.
-// This side's own record of them lives in the table state; the opponent's lives here.
-struct PeerTurn {
-    Integer mustMeld = 0;
-    Integer noDiscard = 0;
-};
-
 // Where the game stands, as the checks need it.
 struct PeerView {
     const TableState& st;
     const MeldTable& melds;
-    const PeerTurn& turn;
-    bool isClient = false;
-    bool roundInPlay = false;
 };
 
-// A body that passed: its kind and its fields, read once.
+// A body that passed: its kind, and for a move the move read from its fields, judged by the
+// rules from the sender's seat.
 struct PeerMove {
-    enum class Kind { Ignored, OldServer, Deal, Draw, Take, Discard, NewMeld, LayOff, Chat };
+    enum class Kind { Ignored, OldServer, Play, Chat };
     Kind kind = Kind::Ignored;
-    int number = 0;              // Draw, Discard: the card; Take: the up-pile position
-    int column = -1;             // LayOff: the meld column
-    std::vector<Integer> cards;  // Deal: the stack, bottom first; melds: the whole meld
+    Move move;
 };
 
 // Why a body was refused: the error number and text the report shows.
@@ -52,9 +40,5 @@ PeerRefusal CheckPeerBody(const std::string& body, const PeerView& view, PeerMov
 
 // A body as a report may quote it: printable ASCII only, and no longer than a line.
 std::string Excerpt(const std::string& body);
-
-// This side's copy seen from the opponent's seat: its hand as the local hand, its per-turn
-// facts as the local ones, so the local rule functions answer for it.
-TableState SenderSeat(const TableState& st, const PeerTurn& turn);
 
 }  // namespace parlino

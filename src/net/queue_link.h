@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "net/link.h"
+#include "game/link.h"
 
 namespace parlino {
 

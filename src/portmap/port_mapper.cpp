@@ -59,13 +59,18 @@ milliseconds RenewalPeriod(const Held& held, const Settings& s, bool lists) {
 
 namespace {
 
-std::optional<int> OpenPinhole(Gateway& gateway, int port, const Settings& s, Outcome& o) {
+// A pinhole's id as the router gives it (0 to 65535), or none. A plain int rather than an
+// optional: GCC 12 at -O3 takes an optional kept across the renewal loop for uninitialised.
+constexpr int kNoPinhole = -1;
+
+int OpenPinhole(Gateway& gateway, int port, const Settings& s, Outcome& o) {
     const std::optional<std::string> address =
         s.ipv6Address ? s.ipv6Address() : std::optional<std::string>();
-    if (!address) return std::nullopt;
+    if (!address) return kNoPinhole;
     const std::optional<int> id = gateway.OpenPinhole(*address, port, s.leaseSeconds);
-    if (id) o.pinholeAddress = *address;
-    return id;
+    if (!id) return kNoPinhole;
+    o.pinholeAddress = *address;
+    return *id;
 }
 
 // Finds the router again and opens the port on it; Mapped with the new mapping held, or Lost
@@ -103,7 +108,7 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
     Held held;
     gateway->Limit(After(milliseconds(s.exchangeMs)));
     Outcome outcome = Open(*gateway, port, s.leaseSeconds, held);
-    std::optional<int> pinhole;
+    int pinhole = kNoPinhole;
     if (outcome.status == Status::Mapped) pinhole = OpenPinhole(*gateway, port, s, outcome);
     if (!shared->Stopped()) shared->Tell(outcome);
     const std::string pinholeAddress = outcome.pinholeAddress;
@@ -123,12 +128,13 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
             // Trying again: a router that restarted may answer at other URLs, or by the other
             // protocol, so it is looked for afresh and the port opened anew.
             renewed = Reopen(gateway, held, s, discovery, port);
-            if (renewed.status == Status::Mapped) pinhole.reset();
+            if (renewed.status == Status::Mapped) pinhole = kNoPinhole;
         }
-        if (pinhole && !gateway->RenewPinhole(*pinhole, s.leaseSeconds)) pinhole.reset();
-        if (!pinhole && !pinholeAddress.empty() && renewed.status == Status::Mapped)
+        if (pinhole != kNoPinhole && !gateway->RenewPinhole(pinhole, s.leaseSeconds))
+            pinhole = kNoPinhole;
+        if (pinhole == kNoPinhole && !pinholeAddress.empty() && renewed.status == Status::Mapped)
             pinhole = OpenPinhole(*gateway, port, s, renewed);
-        if (pinhole) renewed.pinholeAddress = pinholeAddress;
+        if (pinhole != kNoPinhole) renewed.pinholeAddress = pinholeAddress;
         if (renewed.status == Status::Mapped) {
             renewed.again = !reachable;
             if (!reachable) shared->Tell(renewed);
@@ -142,7 +148,7 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
     }
     if (!held.active) return;
     gateway->Limit(After(milliseconds(s.removalMs)));
-    if (pinhole) gateway->ClosePinhole(*pinhole);
+    if (pinhole != kNoPinhole) gateway->ClosePinhole(pinhole);
     const Outcome removed = Close(*gateway, held);
     bool tell = false;
     {

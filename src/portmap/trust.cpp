@@ -52,8 +52,10 @@ std::optional<Url> ParseUrl(std::string_view text, const Url* base) {
     if (text.substr(0, kScheme.size()) != kScheme) {
         if (!base || text.find("://") != std::string_view::npos) return {};
         Url relative = *base;
-        relative.path =
-            text.empty() || text.front() != '/' ? "/" + std::string(text) : std::string(text);
+        // Built by appending: GCC 12 takes "/" + string for an overlapping copy at -O3.
+        relative.path.clear();
+        if (text.empty() || text.front() != '/') relative.path.push_back('/');
+        relative.path.append(text);
         return relative;
     }
     text.remove_prefix(kScheme.size());

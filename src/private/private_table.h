@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "net/link.h"
-#include "net/socket_events.h"
+#include "game/link.h"
+#include "game/socket_events.h"
 #include "private/handshake.h"
 #include "private/record.h"
 #include "private/table_front.h"

@@ -1,15 +1,16 @@
 // Selecting hand cards (left button) and offering one as the discard (any other button).
 #include "game/cards.h"
 #include "game/game.h"
-#include "game/rules.h"
+#include "game/oracle.h"
 #include "game/texts.h"
 
 namespace parlino {
 
 void Game::imgLocal_MouseDown(int index, int button) {
     Event("imgLocal_MouseDown", [&] {
-        if (st_.MyTurn == 0 || roundSettled_) return;
-        if (st_.HasDrawn == 0) {
+        const rules::Phase phase = rules::PhaseOf(st_);
+        if (phase.step == rules::Phase::Step::NoRound || phase.seat != Side::Local) return;
+        if (phase.step == rules::Phase::Step::Draw) {
             Message(text::kPleaseDrawFirst);
             return;
         }
@@ -30,19 +31,20 @@ void Game::ToggleSelection(int index) {
 void Game::OfferDiscard(int index) {
     const Integer c = st_.LocalHand[index];
     const std::string name = GetCardName(c, true);
-    const rules::DiscardFacts facts{st_.MustMeldCard, st_.NoDiscardCard, st_.LocalCount};
-    switch (rules::DiscardRule(c, facts, [&] { return CheckMeld(c); })) {
-        case rules::DiscardRefusal::MustMeldFirst:
+    switch (rules::IsLegal(st_, melds_, Side::Local, {Move::Kind::Discard, -1, {c}})) {
+        case rules::Refusal::None:
+            break;
+        case rules::Refusal::MustMeldFirst:
             Message(text::kMustMeld + GetCardName(st_.MustMeldCard, true));
             return;
-        case rules::DiscardRefusal::TakenFromTheTop:
+        case rules::Refusal::TakenFromTheTop:
             Message(text::kMayNotDiscard + name);
             return;
-        case rules::DiscardRefusal::MeldableLastCard:
+        case rules::Refusal::MeldableLastCard:
             Message(text::kMayNotDiscard + name + text::kItIsMeldable);
             return;
-        case rules::DiscardRefusal::None:
-            break;
+        default:
+            return;
     }
     int answer;
     if (warnMeld_ && CheckMeld(c)) {
@@ -59,7 +61,7 @@ void Game::Discard(int index) {
     Guard("Discard", [&] {
         const Integer c = st_.LocalHand[index];
         TalkToRemote(kDiscardBody + nformat(c));
-        rules::ApplyDiscard(st_, Side::Local, index);
+        rules::Apply(st_, melds_, Side::Local, {Move::Kind::Discard, -1, {c}});
         RefreshUpPile();
         SortHand();
         RefreshHands('L');

@@ -1,21 +1,24 @@
 // The local player's draw: the top card of the stack, or a card of the up pile with every
-// card above it.
+// card above it. Each is a move the rules judge and apply from the local seat.
 #include "game/cards.h"
 #include "game/game.h"
-#include "game/rules.h"
+#include "game/oracle.h"
 #include "game/texts.h"
 
 namespace parlino {
 
 void Game::imgStack_Click() {
     Event("imgStack_Click", [&] {
-        if (st_.MyTurn == 0 || st_.HasDrawn != 0 || roundSettled_) return;
-        const Integer card = GetTopCardFromStack();
+        const Move draw{Move::Kind::DrawStack, -1, {}};
+        if (rules::IsLegal(st_, melds_, Side::Local, draw) != rules::Refusal::None) return;
+        Integer card = 0;
+        Guard("GetTopCardFromStack",
+              [&] { card = rules::Apply(st_, melds_, Side::Local, draw).cards.front(); });
         if (card <= 0) return;
+        ShowStackCount();
         screen_.SetStackPicture(card);
         screen_.Pause(pauseMs_);
         screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
-        rules::ApplyDraw(st_, Side::Local, card);
         SortHand();
         RefreshHands('L');
         TalkToRemote(kDrawBody + nformat(card));
@@ -25,20 +28,22 @@ void Game::imgStack_Click() {
 
 void Game::imgUpPile_Click(int index) {
     Event("imgUpPile_Click", [&] {
-        if (st_.MyTurn == 0 || st_.HasDrawn != 0 || roundSettled_) return;
-        const int top = st_.UpPileCount - 1;
-        if (index < 0 || index > top) return;
-        const Integer card = st_.UpPile[index];
-        if (index != top &&
-            !rules::TakeFromBelowRule(st_, melds_, card, [&] { return CheckMeld(card); })) {
-            Message(text::kCannotMeld + GetCardName(card, true));
-            return;
+        const Move take{Move::Kind::TakeUp, index, {}};
+        switch (rules::IsLegal(st_, melds_, Side::Local, take)) {
+            case rules::Refusal::None:
+                break;
+            case rules::Refusal::CannotMeldTaken:
+                Message(text::kCannotMeld + GetCardName(st_.UpPile[index], true));
+                return;
+            default:
+                return;
         }
+        const int top = st_.UpPileCount - 1;
         TalkToRemote(kTakeBody + nformat(index));
         for (int i = index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
         screen_.Pause(pauseMs_);
         for (int i = top; i >= index; --i) screen_.SetUpPileBorder(i, 0);
-        std::vector<Integer> taken = rules::ApplyTake(st_, Side::Local, index);
+        std::vector<Integer> taken = rules::Apply(st_, melds_, Side::Local, take).cards;
         SortHand();
         RefreshHands('L');
         RefreshUpPile();

@@ -1,7 +1,8 @@
 // Laying the selected cards down: a new meld on the empty table, or a lay-off onto any meld
-// already there, the opponent's included.
+// already there, the opponent's included. The rules judge and apply it from the local seat.
 #include "game/cards.h"
 #include "game/game.h"
+#include "game/oracle.h"
 #include "game/rules.h"
 #include "game/texts.h"
 
@@ -16,59 +17,55 @@ void Game::imgMeld_Click(int index) {
 }
 
 void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
-    if (st_.MyTurn == 0 || roundSettled_) return;
-    if (st_.HasDrawn == 0) {
+    const rules::Phase phase = rules::PhaseOf(st_);
+    if (phase.step == rules::Phase::Step::NoRound || phase.seat != Side::Local) return;
+    if (phase.step == rules::Phase::Step::Draw) {
         Message(text::kPleaseDrawFirst);
         return;
     }
-    std::vector<Integer> chosen;
+    Move move{
+        layOff ? Move::Kind::LayOff : Move::Kind::Meld, layOff ? meldIndex / kMeldRows : -1, {}};
     for (int i = st_.LocalCount - 1; i >= 0; --i) {
-        if (selection_[i] != 0) chosen.push_back(st_.LocalHand[i]);
+        if (selection_[i] != 0) move.cards.push_back(st_.LocalHand[i]);
     }
-    int col = meldIndex / kMeldRows;
     MeldCards meld;
-    const MeldCards column = layOff ? ColumnCards(melds_, col) : MeldCards{};
-    switch (rules::MayLayDown(chosen, st_.MustMeldCard, layOff, column, &meld)) {
-        case rules::LayDownRefusal::TooFewCards:
+    switch (rules::IsLegal(st_, melds_, Side::Local, move, &meld)) {
+        case rules::Refusal::None:
+            break;
+        case rules::Refusal::TooFewCards:
             Message(layOff ? text::kSelectOneFirst : text::kSelectThreeFirst, text::kErrorTitle);
             return;
-        case rules::LayDownRefusal::MustMeldLeftOut:
+        case rules::Refusal::MustMeldLeftOut:
             Message(text::kPleaseMeld + GetCardName(st_.MustMeldCard, true) + text::kPleaseMeldEnd,
                     text::kErrorTitle);
             return;
-        case rules::LayDownRefusal::NotAMeld:
+        case rules::Refusal::NotAMeld:
             Message(text::kNotAValidMeld, text::kErrorTitle);
             return;
-        case rules::LayDownRefusal::None:
-            break;
+        default:
+            return;
     }
-    for (int i = st_.LocalCount - 1; i >= 0; --i) {
-        if (selection_[i] != 0) RemoveCard(i);
-    }
-    const bool emptied = rules::FloatIfEmpty(st_, Side::Local);
+    rules::Effect e;
+    bool applied = false;
+    Guard(procedure, [&] {
+        e = rules::Apply(st_, melds_, Side::Local, move);
+        applied = true;
+    });
+    if (!applied) return;
     SortHand();
     RefreshHands('L');
-    if (!layOff) col = CreateMeldColumn(Side::Local);
-
-    bool hasTwo = false;
+    screen_.RefreshMeldColumn(e.column);
     std::string list;
-    Guard(procedure, [&] {
-        hasTwo = rules::PlaceMeld(melds_, col, meld);
-        for (Integer c : meld) {
-            list += nformat(c) + ",";
-            if (c == st_.MustMeldCard && st_.MustMeldCard != 0) st_.MustMeldCard = 0;
-        }
-    });
-    screen_.RefreshMeldColumn(col);
-    MoveEvent laid{
-        layOff ? MoveEvent::Kind::LayOff : MoveEvent::Kind::Meld, Side::Local, {}, -1, col};
-    laid.points = rules::ScoreLaid(st_, Side::Local, meld, hasTwo, &laid.cards);
-    TalkToRemote(layOff ? kMeldBody + nformat(col) + ":" + list : kNewMeldBody + list);
+    for (Integer c : meld) list += nformat(c) + ",";
+    MoveEvent laid{layOff ? MoveEvent::Kind::LayOff : MoveEvent::Kind::Meld, Side::Local,
+                   std::move(e.cards), -1, e.column};
+    laid.points = e.points;
+    TalkToRemote(layOff ? kMeldBody + nformat(e.column) + ":" + list : kNewMeldBody + list);
     RefreshScoreBoard();
     screen_.OnMove(laid);
     // Laid down completely with nothing left to draw: the opponent could never move, so the
     // round is settled now (the receiving side does the same).
-    if (emptied && rules::NobodyCanMove(st_, Side::Local)) CheckEndOfGame();
+    if (e.emptied && rules::NobodyCanMove(st_, Side::Local)) CheckEndOfGame();
 }
 
 }  // namespace parlino

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game log's view: it follows its newest line until the player scrolls up, then offers a
 // way back down; it keeps its last lines only, in their tones, and lays out only what is in
 // sight however long it grows.

@@ -31,6 +31,7 @@ protected:
         // Our turn in a round in play, against a connected peer.
         st.Role = kServer;
         link.states[1] = kStateConnected;
+        st.GamesPlayed = 1;
         st.MyTurn = kTrue;
         st.HasDrawn = 0;
         // The stack: a Four of Hearts on top of other cards no test draws.

@@ -14,11 +14,12 @@
 #include "bot/moves.h"
 #include "bot/strategy.h"
 #include "game/cards.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "private/invitation.h"
 #include "private/private_table.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 #include "support/byte_relay.h"
+#include "support/clear_text.h"
 #include "window_fixture.h"
 
 namespace parlino::testing {
@@ -146,10 +147,7 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
     if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
         host.form->grab().save(dir + "/private-table.png");
     for (const std::string* wire : {&relay.toHost, &relay.toClient}) {
-        // Patterns long enough that sealed bytes do not make them by chance: a deal's first
-        // cards, a draw or a discard body, and the chat line.
-        for (const char* clear : {R"(\(s:[0-9]{1,2},[0-9]{1,2},)", R"(\(M:[DN]:)", "huckleberry"})
-            EXPECT_FALSE(std::regex_search(*wire, std::regex(clear))) << clear;
+        EXPECT_EQ(ClearTextIn(*wire, {"huckleberry"}), "");
     }
     // The only boxes were the discards' confirmations.
     for (const PrivatePlayer* p : {&host, &client})

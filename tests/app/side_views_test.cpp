@@ -20,7 +20,7 @@
 #include "app/computer_opponent.h"
 #include "app/move_words.h"
 #include "app/rules_text.h"
-#include "net/host_addresses.h"
+#include "socket/host_addresses.h"
 #include "window_fixture.h"
 
 namespace parlino::testing {
@@ -169,6 +169,9 @@ TEST_F(SideViews, TheOpponentsLastTurnIsLoggedAndMarkedUntilItsNextTurn) {
     st.RemoteHand[0] = 5;
     st.RemoteHand[1] = kSevenHearts;
     st.RemoteHand[2] = kEightClubs;
+    // Taken from the up pile, so this player has seen them.
+    Push(st.KnownCards, st.KnownCount, kSevenHearts);
+    Push(st.KnownCards, st.KnownCount, kEightClubs);
     form.game().RefreshHands('B');
     form.OnMove({Kind::Take, Side::Remote, {kSevenHearts, kEightClubs}, 2});
     EXPECT_EQ(form.LatestLine(),

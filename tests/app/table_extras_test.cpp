@@ -182,6 +182,7 @@ TEST(RefusalWords, EachRefusalSaysWhichRuleStoodInTheWayAndOtherBoxesNothing) {
 TEST_F(Extras, ARefusalBoxKeepsItsTextAndTheLogSaysWhy) {
     form->show();
     form->game().MutableState().Role = kServer;
+    form->game().MutableState().GamesPlayed = 1;  // a round in play
     form->game().MutableState().MyTurn = kTrue;
     form->game().MutableState().LocalCount = 7;
     form->game().imgLocal_MouseDown(0, 1);

@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 
 #include "game/cards.h"
-#include "net/host_addresses.h"
-#include "net/socket.h"
+#include "socket/host_addresses.h"
+#include "socket/socket.h"
 #include "support/scripted_deck.h"
 #include "window_fixture.h"
 

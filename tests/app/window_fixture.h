@@ -50,8 +50,9 @@ inline app::Form1Options TestOptions(Boxes& boxes, bool maximise = false) {
     return o;
 }
 
-// Spins the event loop until done() holds, at most `rounds` short waits.
-inline bool WaitFor(const std::function<bool()>& done, int rounds = 1000) {
+// Spins the event loop until done() holds, at most `rounds` short waits: a hang guard, long
+// enough for a machine loaded with other builds and tests (30 s by default).
+inline bool WaitFor(const std::function<bool()>& done, int rounds = 6000) {
     for (int i = 0; i < rounds && !done(); ++i) QTest::qWait(5);
     return done();
 }

@@ -106,7 +106,7 @@ TEST_P(BotHostileCodes, EveryLevelPlaysOnWithoutIndexingByThem) {
             const std::optional<Move> m = player.Choose(game);
             if (!m) break;
             ++moves;
-            for (Integer c : m->cards) EXPECT_TRUE(c >= 1 && c <= 52) << Describe(*m);
+            for (Integer c : m->cards) EXPECT_TRUE(IsCardCode(c)) << Describe(*m);
             if (m->kind == Move::Kind::TakeUp) {
                 EXPECT_LT(m->index, game.State().UpPileCount);
             }

@@ -1,2 +1,2 @@
 // Must not build: the core does not see the socket.
-#include "net/socket.h"
+#include "socket/socket.h"

@@ -12,6 +12,7 @@
 #include "bot/strategy.h"
 #include "game/encoding.h"
 #include "game/rules.h"
+#include "game/seen_by.h"
 #include "net/peer_check.h"
 #include "support/engine_pair.h"
 #include "support/fake_link.h"
@@ -232,7 +233,7 @@ std::string BrokenInvariant(const Game& game, bool cardPlaces) {
     int seen[kNumCards + 1] = {};
     std::string fault;
     auto place = [&](Integer card, const char* where) {
-        if (card < 1 || card > kNumCards) {
+        if (!IsCardCode(card)) {
             if (fault.empty()) fault = std::string("no card code in ") + where;
             return;
         }
@@ -262,8 +263,9 @@ std::string RunMoveChoice(const Game& g) {
     bot::Player random(bot::Level::Random, 2);
     best.Choose(g);
     random.Choose(g);
-    const TableState seat = SenderSeat(g.State(), PeerTurn{});
-    const bot::View theirs{seat, g.Melds(), g.RoundSettled()};
+    const TableState seat = rules::FromSeat(g.State(), Side::Remote);
+    const MeldTable table = rules::FromSeat(g.Melds(), Side::Remote);
+    const bot::View theirs{seat, table, g.RoundSettled()};
     if (theirs.ToDraw()) {
         const auto m = bot::ChooseDraw(theirs);
         const auto legal = bot::LegalDraws(theirs);

@@ -110,7 +110,8 @@ TEST_P(Moves, TakeFromBelowMovesTheCardsAboveAndMarksWhatIsKnown) {
     EXPECT_EQ(st.UpPileCount, 0);
     EXPECT_EQ(st.HasDrawn, 1);
     const bool local = side == parlino::Side::Local;
-    EXPECT_EQ(st.MustMeldCard, local ? Code("7S") : 0) << "only this side's taking binds it";
+    EXPECT_EQ(st.MustMeld(side), Code("7S")) << "the taker's seat must meld it";
+    EXPECT_EQ(st.MustMeld(Other(side)), 0) << "the other seat is not bound";
     EXPECT_EQ(Names(Contents(st.KnownCards, st.KnownCount)), local ? "" : "2C KD 7S");
 }
 
@@ -135,7 +136,8 @@ TEST_P(Moves, LaidCardsScoreForTheMoverOnce) {
     const std::vector<Integer> meld = Codes("AS 2S 3S");
     st.MeldPoints[Code("3S")] = 5;  // already on the table
     std::vector<Integer> laid;
-    EXPECT_EQ(rules::ScoreLaid(st, side, MeldCards(meld.begin(), meld.end()), true, &laid), 10);
+    EXPECT_EQ(rules::ScoreLaid(st, side, MeldCards(meld.begin(), meld.end()), &laid), 10)
+        << "the Two makes the Ace low";
     EXPECT_EQ(Names(laid), "AS 2S");
     EXPECT_EQ(rules::MeldedPoints(st, side), side == parlino::Side::Local ? 15 : 10);
 }

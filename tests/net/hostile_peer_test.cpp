@@ -92,6 +92,20 @@ TEST(HostilePeer, EveryBodyItsOwnRulesForbidIsReportedOnceAndChangesNothing) {
         {"a lay-off that does not fit", Drawn(kClientToMove), "M:M:00:05,06,07,08,51,"},
         {"a lay-off of nothing new", Drawn(kClientToMove), "M:M:00:05,06,07,"},
         {"a lay-off with a one-digit column", Drawn(kClientToMove), "M:M:0:05,06,07,08,"},
+        {"a take after the round has ended", ServerToMove(kClientToMove), "M:U:02", true,
+         [](EnginePair& p) {
+             // The client's round is over (its stack ran out) and it waits for the next deal.
+             p.client.game.MutableState().StackCount = 0;
+             p.client.game.CheckEndOfGame();
+             p.client.screen.Clear();
+         }},
+        {"a discard after the round has ended", ServerToMove(Drawn(kClientToMove)),
+         "M:D:" + nformat(Card("2S")), true,
+         [](EnginePair& p) {
+             p.client.game.MutableState().StackCount = 0;
+             p.client.game.CheckEndOfGame();
+             p.client.screen.Clear();
+         }},
         {"a deal from the client", kClientToMove, "s:" + AllCodes()},
         {"the server's version mark from the client", kClientToMove, "S:"},
         {"the server's version mark with words from the client", kClientToMove, "S:1.0 old"},

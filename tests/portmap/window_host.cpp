@@ -14,8 +14,8 @@
 
 #include "app/form1.h"
 #include "app/quit_on_signal.h"
-#include "net/socket.h"
 #include "portmap/port_mapper.h"
+#include "socket/socket.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

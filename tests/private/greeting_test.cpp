@@ -47,15 +47,15 @@ TEST(Greeting, RefusesWhatIsNoGreeting) {
 // The documented receiver acts on "M:", "S:", "s:" and "C:" only: it must ignore every body
 // of the greeting, whatever state it is in.
 TEST(Greeting, TheDocumentedReceiverIgnoresEveryGreetingBody) {
-    TableState st;
     MeldTable melds;
-    PeerTurn turn;
     for (const std::string& body :
          {HelloBody({1, {kPrivateTable}}), WelcomeBody({1, {kPrivateTable}, true, "ab"}),
           RefusedBody("no"), std::string("P:SHARE code 00"), std::string("P:NOMATCH")}) {
         for (const bool client : {false, true}) {
+            TableState st;
+            st.Role = client ? kClient : kServer;
             PeerMove move;
-            const PeerRefusal r = CheckPeerBody(body, {st, melds, turn, client, false}, move);
+            const PeerRefusal r = CheckPeerBody(body, {st, melds}, move);
             EXPECT_EQ(r.number, 0) << body;
             EXPECT_EQ(move.kind, PeerMove::Kind::Ignored) << body;
         }

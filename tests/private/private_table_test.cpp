@@ -10,6 +10,7 @@
 #include "private/greeting.h"
 #include "private/table_texts.h"
 #include "support/cards.h"
+#include "support/clear_text.h"
 #include "support/position.h"
 #include "support/table_pair.h"
 
@@ -191,10 +192,7 @@ TEST(PrivateTable, TheSealedGameCarriesNoBodyInClear) {
     EXPECT_TRUE(Contains(pair.hostScreen.chat, "tangerine umbrella"));
     EXPECT_TRUE(Contains(pair.clientScreen.chat, "periwinkle"));
     for (const std::string* wire : {&pair.fromHostWire, &pair.fromClientWire}) {
-        EXPECT_EQ(wire->find("(s:"), std::string::npos);
-        EXPECT_EQ(wire->find("C:"), std::string::npos);
-        EXPECT_EQ(wire->find("tangerine"), std::string::npos);
-        EXPECT_EQ(wire->find("periwinkle"), std::string::npos);
+        EXPECT_EQ(ClearTextIn(*wire, {"tangerine", "periwinkle"}), "");
     }
     // Both copies dealt the same round from the sealed deal.
     EXPECT_EQ(pair.host.State().Stack, pair.client.State().Stack);

@@ -132,7 +132,7 @@ TEST(HostileSocket, AClientThatNeverPlaysGivesWayToTheNextAfterTheWait) {
     HostAndIntruder h;
     h.host.talker.SetFirstMoveWait(50);
     ASSERT_TRUE(h.Join());
-    ASSERT_TRUE(h.Send("("));  // half a frame, and then nothing
+    ASSERT_TRUE(h.Send("("));              // half a frame, and then nothing
     WaitUntil([] { return false; }, 200);  // well past the first-move wait
     EXPECT_EQ(h.host.game.State().Role, kServer);
     EXPECT_EQ(h.intruder.state(), QAbstractSocket::ConnectedState);

@@ -10,7 +10,7 @@
 
 #include "game/cards.h"
 #include "game/game.h"
-#include "net/socket.h"
+#include "socket/socket.h"
 #include "support/fake_screen.h"
 #include "support/qt_loop.h"
 

@@ -11,11 +11,12 @@
 
 #include "game/cards.h"
 #include "game/game.h"
-#include "net/socket.h"
-#include "net/table_edge.h"
 #include "private/private_table.h"
 #include "private/table_texts.h"
+#include "socket/socket.h"
+#include "socket/table_edge.h"
 #include "support/byte_relay.h"
+#include "support/clear_text.h"
 #include "support/fake_screen.h"
 #include "support/qt_loop.h"
 
@@ -125,8 +126,7 @@ TEST_F(PrivateLoopback, TheRightCodeSealsAWholeRoundAndTheRelayReadsNothing) {
     EXPECT_NE(host.screen.chat.back().find("marmalade zeppelin"), std::string::npos);
     ASSERT_TRUE(PlayRound());
     for (const std::string* wire : {&relay->toHost, &relay->toClient}) {
-        for (const char* clear : {"(s:", "M:D:", "M:N:", "C:", "marmalade"})
-            EXPECT_EQ(wire->find(clear), std::string::npos) << clear;
+        EXPECT_EQ(ClearTextIn(*wire, {"marmalade"}), "");
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(PrivateLoopback, NoCodeOnTheHostsOwnNetworkIsSealedButNotVerified) {
     Join(client, "");
     ASSERT_TRUE(WaitUntil([&] { return Dealt(client); }));
     EXPECT_EQ(client.table.Mark(), TableMark::Unverified);
-    EXPECT_EQ(relay->toClient.find("(s:"), std::string::npos);
+    EXPECT_EQ(ClearTextIn(relay->toClient, {}), "");
 }
 
 // A documented client connects and never greets: dealt in clear after the host's wait on

@@ -1,7 +1,7 @@
 // tcpTalker on its own over loopback: the states the game reads, the four events, and the
 // handling of extra and vanished connections. No game is attached; a recorder receives the
 // talker's events and may act on them the way the game does.
-#include "net/socket.h"
+#include "socket/socket.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/card_facts.h"
 #include "game/table_state.h"
 
 namespace parlino::testing {
@@ -52,7 +53,7 @@ inline std::string Names(const std::vector<Integer>& codes) {
     std::string text;
     for (Integer c : codes) {
         if (!text.empty()) text += ' ';
-        if (c >= 1 && c <= 52) {
+        if (IsCardCode(c)) {
             text += kValueLetters[static_cast<std::size_t>((c - 1) % 13)];
             text += kSuitLetters[static_cast<std::size_t>((c - 1) / 13)];
         } else {

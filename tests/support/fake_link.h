@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "net/link.h"
+#include "game/link.h"
 #include "net/queue_link.h"
 
 namespace parlino::testing {

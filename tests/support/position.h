@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/cards.h"
+#include "game/rules.h"
 #include "support/cards.h"
 #include "support/engine_pair.h"
 
@@ -42,20 +43,19 @@ inline void Apply(Game& server, Game& client, const Position& p) {
         for (const bool byServer : {true, false}) {
             const bool own = byServer == isServer;
             for (const auto& meld : byServer ? p.melds : p.clientMelds) {
-                const int col =
-                    g.CreateMeldColumn(own ? parlino::Side::Local : parlino::Side::Remote);
-                for (std::size_t r = 0; r < meld.size(); ++r) {
-                    const Integer c = Card(meld[r]);
-                    table.Tag(col * kMeldRows + static_cast<long>(r)) = c;
-                    const Integer points = MeldValue(c, false);
-                    st.MeldPoints[c] = static_cast<Integer>(own ? points : -points);
-                }
+                const parlino::Side owner = own ? parlino::Side::Local : parlino::Side::Remote;
+                const std::vector<Integer> cards = CardsOf(meld);
+                const MeldCards laid(cards.begin(), cards.end());
+                rules::PlaceMeld(table, g.CreateMeldColumn(owner), laid);
+                rules::ScoreLaid(st, owner, laid);
             }
         }
         st.MyTurn = (p.serverToMove == isServer) ? kTrue : kFalse;
         st.HasDrawn = p.drawn ? 1 : 0;
-        st.MustMeldCard = 0;
-        st.NoDiscardCard = 0;
+        for (const parlino::Side seat : {parlino::Side::Local, parlino::Side::Remote}) {
+            st.MustMeld(seat) = 0;
+            st.NoDiscard(seat) = 0;
+        }
         st.LocalFloating = st.RemoteFloating = kFalse;
         // A position in the middle of a game: both players have moved before, and nothing
         // of theirs was refused yet.

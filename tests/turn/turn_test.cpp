@@ -214,10 +214,11 @@ TEST_F(Turn, LayOffsOnOwnAndOpponentsMelds) {
         me().MutableState().MeldPoints[c] = -10;
         pair.client.game.MutableState().MeldPoints[c] = 10;
     }
+    ASSERT_EQ(st().MeldPoints[Card("AC")], 5) << "the Ace beside a Two scores low";
     Lay({"4C"}, 0);
     EXPECT_EQ(sent().back(), "M:M:00:27,28,29,30,");
     EXPECT_EQ(st().MeldPoints[Card("4C")], 5);
-    EXPECT_EQ(st().MeldPoints[Card("AC")], 15) << "cards already on the table keep theirs";
+    EXPECT_EQ(st().MeldPoints[Card("AC")], 5) << "cards already on the table keep theirs";
     Lay({"AH"}, 1);
     EXPECT_EQ(sent().back(), "M:M:01:50,51,52,40,");
     EXPECT_EQ(st().MeldPoints[Card("AH")], 15);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "net/table_edge.h"
+#include "socket/table_edge.h"
 
 #include <QNetworkInterface>
 

@@ -3,7 +3,7 @@
 // (Accept, Refuse, Close, SendData) before the signal handler has returned, so no handler
 // touches a socket after calling out without checking it is still the element's socket, and
 // sockets are only ever released with deleteLater.
-#include "net/socket.h"
+#include "socket/socket.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "errors/runtime_error.h"
-#include "net/host_addresses.h"
+#include "socket/host_addresses.h"
 
 namespace parlino {
 

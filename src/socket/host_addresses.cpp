@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "net/host_addresses.h"
+#include "socket/host_addresses.h"
 
 #include <QNetworkInterface>
 #include <algorithm>

@@ -18,8 +18,8 @@
 #include <map>
 #include <string>
 
-#include "net/link.h"
-#include "net/socket_events.h"
+#include "game/link.h"
+#include "game/socket_events.h"
 
 namespace parlino {
 
