@@ -1,23 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels against each other over many seeded games, and the strong level's decision time.
 //
-//   bot_strength match STRONG_LEVEL OTHER_LEVEL GAMES WORLDS [JOBS]
-//       GAMES seeded games, half with the first level as the server and half as the client,
-//       the strong side searching WORLDS worlds per decision on one thread; JOBS games at a
-//       time. Prints the first level's wins with a 95 % confidence interval.
-//   bot_strength timing POSITIONS THINK_MS [THREADS]
+//   bot_strength match FIRST_LEVEL OTHER_LEVEL GAMES WORLDS [JOBS [THINK_MS THREADS [SEED]]]
+//       GAMES seeded games (seeds SEED, SEED + 1, ...: each its own decks), half with the
+//       first level as the server and half as the client, a strong side searching WORLDS
+//       worlds per decision on one thread, or with WORLDS 0 for THINK_MS a decision on
+//       THREADS threads; JOBS games at a time. Prints the first level's wins with a 95 %
+//       Wilson interval, and its missed go-outs: turns that ended with cards in the hand
+//       although all but one of them made melds of their own.
+//   bot_strength timing POSITIONS THINK_MS [THREADS [BUSY]]
 //       the strong level's decision time with the budget parlino-bot uses by default (the
-//       think time as the deadline), over positions from default-level games.
+//       think time as the deadline), over positions from default-level games, with BUSY
+//       threads spinning beside it; the moves later than the think time + 50 ms, and how
+//       often a search under another seed makes the same choice (PARLINO_SHOW_REPEATS set:
+//       the two choices where they differ).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bot/leftover.h"
 #include "bot/local_match.h"
 #include "bot/search.h"
+#include "bot/strategy.h"
+#include "game/rules.h"
 
 namespace {
 
@@ -35,23 +47,61 @@ std::pair<double, double> Wilson(int wins, int n) {
 }
 
 struct Tally {
-    int wins = 0, games = 0, faults = 0;
+    int wins = 0, games = 0, faults = 0, missedGoOuts = 0;
     long worlds = 0, playouts = 0, searches = 0;
     double seconds = 0;
 };
 
-Tally PlayGame(Level first, Level second, std::uint64_t seed, int worlds) {
+struct Budget {
+    int worlds = 32, thinkMs = 0, threads = 1;
+};
+
+// Whether the side on turn, having drawn, could lay down all its cards but one allowed
+// discard with melds of their own (lay-offs onto the table not counted).
+bool CanGoOut(const Game& g) {
+    const TableState& st = g.State();
+    if (st.MyTurn == 0 || st.HasDrawn == 0 || g.RoundSettled() || st.LocalCount < 2) return false;
+    for (int d = 0; d < st.LocalCount; ++d) {
+        if (st.LocalHand[d] == st.MustMeldCard || st.LocalHand[d] == st.NoDiscardCard) continue;
+        std::vector<Integer> rest;
+        for (int i = 0; i < st.LocalCount; ++i) {
+            if (i != d) rest.push_back(st.LocalHand[i]);
+        }
+        if (AfterBestMelds(rest).held == 0) return true;
+    }
+    return false;
+}
+
+Tally PlayGame(Level first, Level second, std::uint64_t seed, Budget b) {
     Tally t;
     const bool firstServes = seed % 2 == 1;
     LocalMatch match(firstServes ? first : second, firstServes ? second : first, seed);
     SearchBudget budget;
-    budget.minWorlds = budget.maxWorlds = worlds;
+    if (b.worlds > 0) {
+        budget.minWorlds = budget.maxWorlds = b.worlds;
+    } else {
+        budget = EveryMoveBudget(b.thinkMs, b.threads);
+    }
     if (const char* z = std::getenv("PARLINO_CONFIDENCE")) budget.confidence = std::atof(z);
     match.SetBudget(budget);
     match.CheckMirror(false);
     match.Connect();
     Player& mine = firstServes ? match.ServerPlayer() : match.ClientPlayer();
+    const Game& myGame = firstServes ? match.Server() : match.Client();
+    bool couldGoOut = false;
+    Integer round = 0;
     while (match.GamesDone() < 1 && match.Step()) {
+        if (CanGoOut(myGame)) {
+            couldGoOut = true;
+            round = myGame.State().GamesPlayed;
+        }
+        if (couldGoOut && myGame.State().MyTurn == 0) {
+            // The turn is over: by going out (the round ends, and the server deals the next
+            // at once), or with cards still held.
+            t.missedGoOuts += myGame.State().GamesPlayed == round &&
+                              myGame.State().LocalCount > 0 && !myGame.RoundSettled();
+            couldGoOut = false;
+        }
         const SearchStats& s = mine.LastSearch();
         if (s.playouts > 0) {
             t.worlds += s.worlds;
@@ -68,7 +118,7 @@ Tally PlayGame(Level first, Level second, std::uint64_t seed, int worlds) {
     return t;
 }
 
-int Match(Level first, Level second, int games, int worlds, int jobs) {
+int Match(Level first, Level second, int games, Budget budget, int jobs, std::uint64_t seed) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::future<Tally>> running;
     Tally total;
@@ -77,16 +127,16 @@ int Match(Level first, Level second, int games, int worlds, int jobs) {
         total.wins += t.wins;
         total.games += t.games;
         total.faults += t.faults;
+        total.missedGoOuts += t.missedGoOuts;
         total.worlds += t.worlds;
         total.playouts += t.playouts;
         total.searches += t.searches;
         total.seconds += t.seconds;
     };
-    std::uint64_t seed = 1;
     for (int started = 0; started < games;) {
         while (static_cast<int>(running.size()) < jobs && started < games) {
             running.push_back(
-                std::async(std::launch::async, PlayGame, first, second, seed++, worlds));
+                std::async(std::launch::async, PlayGame, first, second, seed++, budget));
             ++started;
         }
         collect(running.front());
@@ -96,11 +146,19 @@ int Match(Level first, Level second, int games, int worlds, int jobs) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto [lo, hi] = Wilson(total.wins, total.games);
+    char how[80];
+    if (budget.worlds > 0) {
+        std::snprintf(how, sizeof how, "%d worlds per decision", budget.worlds);
+    } else {
+        std::snprintf(how, sizeof how, "%d ms per decision on %d threads", budget.thinkMs,
+                      budget.threads);
+    }
     std::printf(
-        "%s against %s, %d games (%d worlds per decision): %d won = %.1f %% "
-        "(95 %% CI %.1f-%.1f %%), %d faults\n",
-        LevelName(first).c_str(), LevelName(second).c_str(), total.games, worlds, total.wins,
-        100.0 * total.wins / total.games, 100 * lo, 100 * hi, total.faults);
+        "%s against %s, %d games (%s): %d won = %.1f %% (95 %% Wilson %.1f-%.1f %%), "
+        "%d faults, %.1f missed go-outs per 100 games\n",
+        LevelName(first).c_str(), LevelName(second).c_str(), total.games, how, total.wins,
+        100.0 * total.wins / total.games, 100 * lo, 100 * hi, total.faults,
+        100.0 * total.missedGoOuts / total.games);
     if (total.searches > 0) {
         std::printf(
             "  %ld searches, %.1f worlds and %.1f playouts each, %.0f playouts/s and "
@@ -113,7 +171,15 @@ int Match(Level first, Level second, int games, int worlds, int jobs) {
     return total.faults == 0 ? 0 : 1;
 }
 
-int Timing(int positions, int thinkMs, int threads) {
+int Timing(int positions, int thinkMs, int threads, int busy) {
+    std::atomic<bool> spin{true};
+    std::vector<std::thread> loops;
+    for (int i = 0; i < busy; ++i) {
+        loops.emplace_back([&spin] {
+            volatile unsigned long n = 0;
+            while (spin.load(std::memory_order_relaxed)) n = n + 1;
+        });
+    }
     // Positions as they come up between two default-level players.
     std::vector<PlayerView> views;
     for (std::uint64_t seed = 1; static_cast<int>(views.size()) < positions && seed < 1000;
@@ -130,16 +196,32 @@ int Timing(int positions, int thinkMs, int threads) {
         }
     }
     std::vector<double> ms;
+    int late = 0, searched = 0, repeated = 0;
     long worlds = 0, playouts = 0;
     double seconds = 0;
     for (std::size_t i = 0; i < views.size(); ++i) {
         const auto start = std::chrono::steady_clock::now();
         SearchBudget budget = ThinkBudget(thinkMs, 0, threads, start);
+        if (const char* z = std::getenv("PARLINO_CONFIDENCE")) budget.confidence = std::atof(z);
         SearchStats stats;
-        SearchMove(views[i], budget, i, &stats);
+        const std::optional<Move> chosen = SearchMove(views[i], budget, i, &stats);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        late += thinkMs > 0 && ms.back() > thinkMs + 50;
+        if (stats.candidates > 1) {
+            ++searched;
+            SearchBudget again = ThinkBudget(thinkMs, 0, threads, std::chrono::steady_clock::now());
+            again.confidence = budget.confidence;
+            const std::optional<Move> second = SearchMove(views[i], again, i + 1'000'003, nullptr);
+            repeated += second == chosen;
+            if (std::getenv("PARLINO_SHOW_REPEATS") && second != chosen && second && chosen) {
+                const std::optional<Move> plan = views[i].ToDraw() ? ChooseDraw(views[i].Visible())
+                                                                   : ChoosePlay(views[i].Visible());
+                std::printf("  not repeated: %s / %s (default: %s)\n", Describe(*chosen).c_str(),
+                            Describe(*second).c_str(), plan ? Describe(*plan).c_str() : "-");
+            }
+        }
         if (thinkMs > 0 && ms.back() > thinkMs) {
             std::printf(
                 "  over the think time: %.0f ms, hand %d, up pile %d, %d moves, %d worlds\n",
@@ -161,6 +243,14 @@ int Timing(int positions, int thinkMs, int threads) {
     std::printf("  %.1f worlds and %.1f playouts per decision, %.0f playouts/s, %.0f worlds/s\n",
                 double(worlds) / ms.size(), double(playouts) / ms.size(), playouts / seconds,
                 worlds / seconds);
+    const auto [lo, hi] = Wilson(repeated, std::max(1, searched));
+    std::printf(
+        "  %d busy loops beside it: %d decisions later than the think time + 50 ms; %d of %d "
+        "searched decisions repeated under another seed (%.1f %%, 95 %% Wilson %.1f-%.1f %%)\n",
+        busy, late, repeated, searched, 100.0 * repeated / std::max(1, searched), 100 * lo,
+        100 * hi);
+    spin = false;
+    for (std::thread& t : loops) t.join();
     return 0;
 }
 
@@ -174,11 +264,16 @@ int main(int argc, char** argv) {
     if (a.size() >= 5 && a[0] == "match") {
         const auto first = ParseLevel(a[1]);
         const auto second = ParseLevel(a[2]);
-        if (first && second) return Match(*first, *second, num(3, 100), num(4, 32), num(5, 1));
+        const Budget budget{num(4, 32), num(6, 0), num(7, 1)};
+        if (first && second && (budget.worlds > 0 || budget.thinkMs > 0))
+            return Match(*first, *second, num(3, 100), budget, num(5, 1),
+                         static_cast<std::uint64_t>(num(8, 1)));
     }
-    if (a.size() >= 3 && a[0] == "timing") return Timing(num(1, 100), num(2, 800), num(3, 1));
+    if (a.size() >= 3 && a[0] == "timing")
+        return Timing(num(1, 100), num(2, 800), num(3, 1), num(4, 0));
     std::fprintf(stderr,
-                 "usage: bot_strength match LEVEL LEVEL GAMES WORLDS [JOBS]\n"
-                 "       bot_strength timing POSITIONS THINK_MS [THREADS]\n");
+                 "usage: bot_strength match LEVEL LEVEL GAMES WORLDS [JOBS [THINK_MS THREADS "
+                 "[SEED]]]\n"
+                 "       bot_strength timing POSITIONS THINK_MS [THREADS [BUSY]]\n");
     return 64;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/bot_runner.h"
 
 #include <QHostAddress>
@@ -12,6 +13,25 @@ namespace {
 
 // More moves than this in one turn means the bot is going round in circles.
 constexpr int kMovesPerTurnLimit = 200;
+
+// What the bot's choice depends on: everything it sees of the table, and nothing else (a chat
+// line, a status line or a message that repeats the position leave it unchanged).
+std::vector<long> PositionKey(const Game& g) {
+    const PlayerView v = PlayerView::Of(g);
+    const TableState& st = v.st;
+    std::vector<long> key{st.StackCount,    st.LocalCount,     st.RemoteCount,   st.KnownCount,
+                          st.UpPileCount,   st.MyTurn,         st.GamesPlayed,   st.LocalScore,
+                          st.RemoteScore,   st.HasDrawn,       st.MustMeldCard,  st.NoDiscardCard,
+                          st.LocalFloating, st.RemoteFloating, v.settled ? 1 : 0};
+    for (const CardArray* cards : {&st.LocalHand, &st.KnownCards, &st.UpPile}) {
+        for (long i = 0; i < static_cast<long>(CardArray::size()); ++i) key.push_back((*cards)[i]);
+    }
+    for (long c = 0; c < static_cast<long>(st.MeldPoints.size()); ++c)
+        key.push_back(st.MeldPoints[c]);
+    for (Integer tag : v.table.Tags) key.push_back(tag);
+    for (Side owner : v.table.Owners) key.push_back(owner == Side::Local ? 1 : 2);
+    return key;
+}
 
 std::uint64_t PlayerSeed(const Options& o) {
     if (o.seed) return *o.seed ^ 0x9e3779b97f4a7c15ull;
@@ -170,6 +190,8 @@ void Runner::OnSearched(long generation, std::optional<Move> move) {
     }
     searched_ = move;
     searchedAt_ = generation;
+    // A move with no choice to it is made at once: only a real decision takes the think time.
+    if (player_.LastSearch().candidates <= 1) moveTimer_.stop();
     if (!moveTimer_.isActive()) OnMoveDue();
 }
 
@@ -209,7 +231,13 @@ void Runner::NoteGameOver(const GameResult& r) {
 
 void Runner::AfterEvent() {
     if (finished_) return;
-    ++generation_;  // whatever the search was working on is out of date
+    // Whatever the search was working on is out of date once the position changed; an event
+    // that leaves it as it was (a chat line) lets the search run on.
+    std::vector<long> key = PositionKey(game_);
+    if (key != position_) {
+        position_ = std::move(key);
+        ++generation_;
+    }
     trace_.Flush();
     if (screen_.ended || screen_.connectFailed) {
         Finish(Verdict());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parlino-bot's event loop side: one game over the real socket, the bot's moves on timers so
 // that it never acts inside one of the core's procedures, the round lines, the trace file.
 #pragma once
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "bot/bot_screen.h"
 #include "bot/options.h"
@@ -76,7 +78,8 @@ private:
     bool searching_ = false;
     std::optional<std::optional<Move>> searched_;  // the finished search's answer
     long searchedAt_ = 0;                          // the generation it answers
-    long generation_ = 0;                          // counts the events that change the game
+    long generation_ = 0;                          // counts the changes of the position
+    std::vector<long> position_;                   // what the bot last saw of the table
 
     int gamesDone_ = 0;
     int turnMoves_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/options.h"
 
 #include <charconv>
@@ -132,7 +133,7 @@ Options:
                  'strong': tries each move against many deals of the cards it cannot see
   --samples N    strong level: exactly N deals per move, however long that takes
                  (default: as many as the think time allows; 32 with --think-ms 0)
-  --threads N    strong level: search on N threads (default: one per core)
+  --threads N    strong level: search on N threads (default: 2)
   --trace FILE   write one line per message: its number, who sent it, the message and a
                  digest of the table as both sides must see it ('-' where the table is
                  between messages of one move)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of parlino-bot.
 #pragma once
 
@@ -22,7 +23,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     Level level = Level::Default;
     int samples = 0;    // --samples: the strong level's worlds per move; 0: by the think time
-    int threads = 0;    // --threads: the strong level's search threads; 0: one per core
+    int threads = 0;    // --threads: the strong level's search threads; 0: the default
     std::string trace;  // file for the per-message digests; empty: none
     // With --serve, ask the router to forward the port from the internet.
     bool portMapping = true;

@@ -1,13 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/search.h"
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "bot/bot_screen.h"
+#include "bot/leftover.h"
+#include "bot/search_pool.h"
 #include "bot/strategy.h"
 #include "game/cards.h"
 #include "game/link.h"
@@ -33,9 +40,9 @@ public:
 
 // More moves than a round can take; a playout that gets there is valued where it stands.
 constexpr int kPlayoutMoves = 600;
-// The default level plans a hand of many cards slowly (up to a second for one move), so
-// under a deadline a playout stops where it stands once a hand grows past this. Valuing such
-// rounds early costs strength, so a search without a deadline plays them out.
+// The default level plans a hand of many cards slowly (up to a second for one move), so a
+// playout stops once a hand grows past this, and each side is valued by what it would hold
+// after laying down its best melds.
 constexpr int kPlayoutHandLimit = 15;
 
 // SplitMix64: a small generator whose stream depends on nothing but its seed, so a world is
@@ -94,10 +101,23 @@ Result RoundResults(const TableState& st) {
     return {r.local.result, r.remote.result};
 }
 
+// A round stopped before its end: each hand as it would stand after its best melds.
+Result RoundEstimate(const TableState& st) {
+    const rules::Melded melded = rules::MeldedPoints(st);
+    auto of = [&](Side side, int onTable) {
+        std::vector<Integer> hand;
+        for (int i = 0; i < rules::HandCount(st, side); ++i)
+            hand.push_back(rules::Hand(st, side)[i]);
+        const Leftover left = AfterBestMelds(hand);
+        return onTable + left.laid - left.held;
+    };
+    return {of(Side::Local, melded.local), of(Side::Remote, melded.remote)};
+}
+
 // Plays `first` in the world, then the rest of the round with the default policy for both;
-// none when `end` came first.
+// none when `end` or `stop` came first.
 std::optional<int> Playout(const PlayerView& v, const TableState& world, const Move& first,
-                           SearchBudget::Clock::time_point end) {
+                           SearchBudget::Clock::time_point end, const std::atomic<bool>& stop) {
     BotScreen screen;
     NullLink link;
     Game g(screen, link);
@@ -115,10 +135,9 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
     };
     play(first);
     for (int n = 0; n < kPlayoutMoves && !g.RoundSettled() && screen.refusals == 0; ++n) {
-        if (SearchBudget::Clock::now() >= end) return std::nullopt;
-        const bool timed = end != SearchBudget::Clock::time_point::max();
-        if (timed && std::max(g.State().LocalCount, g.State().RemoteCount) > kPlayoutHandLimit)
-            break;
+        if (stop.load(std::memory_order_relaxed) || SearchBudget::Clock::now() >= end)
+            return std::nullopt;
+        if (std::max(g.State().LocalCount, g.State().RemoteCount) > kPlayoutHandLimit) break;
         if (g.State().MyTurn == 0) {
             Swap(g.MutableState(), g.MutableMelds(), took[side]);
             side ^= 1;
@@ -129,7 +148,7 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
         if (!m) break;
         play(*m);
     }
-    Result r = RoundResults(g.State());
+    Result r = g.RoundSettled() ? RoundResults(g.State()) : RoundEstimate(g.State());
     if (side == 1) std::swap(r.local, r.remote);
     int value = r.local - r.remote;
     if (g.RoundSettled()) {
@@ -147,13 +166,132 @@ std::uint64_t WorldSeed(std::uint64_t seed, int world) {
     return mix.Next();
 }
 
+// One stage of the search: worlds `from`..`to`-1 played for the candidates `active`. It owns
+// copies of all it reads, so a helper still in a playout after the search has answered
+// finishes on its own data.
+struct Stage {
+    using Clock = SearchBudget::Clock;
+    PlayerView view;
+    std::vector<Integer> unseen;
+    std::vector<Move> moves;
+    std::vector<std::size_t> active;
+    std::uint64_t seed = 0;
+    int from = 0, to = 0;
+    int minWorlds = 0;  // worlds below it are played whatever the deadline
+    Clock::time_point end = Clock::time_point::max();
+
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex m;
+    std::condition_variable finished;
+    std::map<int, int> players;           // worlds being played, and by how many threads
+    std::set<int> done;                   // worlds finished
+    int mustStill = 0;                    // worlds below minWorlds not yet finished
+    std::vector<std::vector<int>> value;  // per finished world, per active candidate
+
+    bool Late() const { return Clock::now() >= end; }
+
+    // Takes worlds until none is left, the deadline passes or the search stops. The searching
+    // thread (`redo`) then plays again the worlds a helper is still in the middle of: a helper
+    // runs at the lowest priority and may get no time at all on a busy machine, and a world
+    // comes out the same whoever plays it.
+    void Work(bool redo) {
+        for (;;) {
+            if (stop.load()) return;
+            int w = next.fetch_add(1);
+            if (w >= to - from) {
+                if (!redo) return;
+                std::lock_guard<std::mutex> lock(m);
+                w = -1;
+                for (const auto& [world, n] : players) {
+                    if (n > 0 && !done.count(world)) {
+                        w = world;
+                        break;
+                    }
+                }
+                if (w < 0) return;
+                ++players[w];
+            } else {
+                std::lock_guard<std::mutex> lock(m);
+                ++players[w];
+            }
+            if (!Play(w)) return;
+        }
+    }
+
+    // Plays world `w` of the stage; false when the deadline or the stop cut it short.
+    bool Play(int w) {
+        const int world = from + w;
+        const bool must = world < minWorlds;
+        bool whole = must || !Late();
+        std::vector<int> got(active.size());
+        if (whole) {
+            const TableState dealt = Deal(view, unseen, WorldSeed(seed, world));
+            const Clock::time_point stopAt = must ? Clock::time_point::max() : end;
+            for (std::size_t i = 0; i < active.size() && whole; ++i) {
+                const std::optional<int> r = Playout(view, dealt, moves[active[i]], stopAt, stop);
+                whole = r.has_value();
+                got[i] = r.value_or(0);
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (--players[w] == 0) players.erase(w);
+            if (whole && done.insert(w).second) {
+                value.push_back(std::move(got));
+                if (must) --mustStill;
+            }
+        }
+        finished.notify_all();
+        return whole;
+    }
+
+    // Waits for the worlds still running, except past the deadline, where only the ones the
+    // minimum asks for are waited for.
+    void Wait(const std::atomic<bool>* cancel) {
+        std::unique_lock<std::mutex> lock(m);
+        for (;;) {
+            if (cancel && cancel->load()) break;
+            bool running = false;
+            for (const auto& [world, n] : players) running = running || !done.count(world);
+            const bool none = next.load() >= to - from && !running;
+            if (none || (Late() && mustStill <= 0)) break;
+            // The short wait lets a cancellation through.
+            finished.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        stop = true;
+    }
+};
+
+// The sums of the candidates' gains over the default level's move, world by world: whole
+// numbers, so their total does not depend on which thread played which world.
+struct Tally {
+    std::vector<long long> gain, square;
+    int worlds = 0;
+    explicit Tally(std::size_t n) : gain(n, 0), square(n, 0) {}
+    double Mean(std::size_t m) const { return worlds > 0 ? double(gain[m]) / worlds : 0.0; }
+    double Error(std::size_t m) const {
+        if (worlds < 2) return 0;
+        const double mean = Mean(m);
+        const double var = (double(square[m]) - mean * mean * worlds) / (worlds - 1);
+        return std::sqrt(std::max(var, 0.0) / worlds);
+    }
+};
+
+// The worlds of the first stage are played for every candidate; the rest only for the few
+// that led after it, the default level's move always among them.
+constexpr int kFirstStageWorlds = 16;
+constexpr std::size_t kKeptCandidates = 3;
+// The least number of worlds on which the search will leave the default level's move.
+constexpr int kLeastWorldsToDepart = 24;
+
 }  // namespace
 
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
                          SearchBudget::Clock::time_point start) {
     SearchBudget b;
-    b.threads =
-        threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    b.threads = threads > 0 ? threads : std::clamp(cores - 2, 1, kDefaultThreads);
     if (worlds > 0) {
         b.minWorlds = b.maxWorlds = worlds;
     } else if (thinkMs <= 0) {
@@ -169,9 +307,19 @@ SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
     return b;
 }
 
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
+SearchBudget EveryMoveBudget(int thinkMs, int threads) {
+    SearchBudget b = ThinkBudget(thinkMs, 0, threads, SearchBudget::Clock::now());
+    b.end.reset();
+    b.thinkMs = thinkMs;
+    return b;
+}
+
+std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, std::uint64_t seed,
                                SearchStats* stats) {
     const auto start = SearchBudget::Clock::now();
+    SearchBudget budget = given;
+    if (!budget.end && budget.thinkMs > 0)
+        budget.end = ThinkBudget(budget.thinkMs, 0, budget.threads, start).end;
     const View visible = v.Visible();
     std::vector<Move> moves = v.ToDraw()   ? LegalDraws(visible)
                               : v.ToPlay() ? LegalPlays(visible)
@@ -182,72 +330,87 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, 
     if (moves.size() == 1 || !plan || !v.Consistent()) return plan ? plan : moves.front();
     // The default level's move is the one to beat: the search departs from it only where the
     // worlds show a clear gain, so the few worlds of a short think time cannot make it worse.
-    std::size_t base = std::find(moves.begin(), moves.end(), *plan) - moves.begin();
+    const std::size_t base =
+        static_cast<std::size_t>(std::find(moves.begin(), moves.end(), *plan) - moves.begin());
     if (base == moves.size()) moves.push_back(*plan);
 
-    const std::vector<Integer> unseen = v.Unseen();
-    std::atomic<int> next{0}, done{0};
-    struct Tally {
-        std::vector<long long> gain, square;  // against the default level's move, per world
-    };
-    // Worlds are handed out in order, so a search without a deadline plays the worlds
-    // 0..maxWorlds-1; the tallies are whole numbers, so their sum does not depend on which
-    // thread played which world.
-    auto work = [&] {
-        Tally t{std::vector<long long>(moves.size(), 0), std::vector<long long>(moves.size(), 0)};
-        std::vector<int> value(moves.size());
-        for (;;) {
-            if (budget.cancel && budget.cancel->load()) break;
-            const int w = next.fetch_add(1);
-            const bool late = budget.end && SearchBudget::Clock::now() >= *budget.end;
-            if (w >= budget.maxWorlds || (w >= budget.minWorlds && late)) break;
-            const TableState world = Deal(v, unseen, WorldSeed(seed, w));
-            // A world that runs past the deadline is left unfinished and does not count.
-            const auto stop = w >= budget.minWorlds && budget.end
-                                  ? *budget.end
-                                  : SearchBudget::Clock::time_point::max();
-            bool over = false;
-            for (std::size_t m = 0; m < moves.size() && !over; ++m) {
-                const std::optional<int> got = Playout(v, world, moves[m], stop);
-                over = !got;
-                value[m] = got.value_or(0);
-            }
-            if (over) break;
-            for (std::size_t m = 0; m < moves.size(); ++m) {
-                const long long d = value[m] - value[base];
-                t.gain[m] += d;
-                t.square[m] += d * d;
-            }
-            done.fetch_add(1);
-        }
-        return t;
-    };
     const int threads = std::max(1, budget.threads);
-    std::vector<std::future<Tally>> helpers;
-    for (int t = 1; t < threads; ++t) helpers.push_back(std::async(std::launch::async, work));
-    Tally total = work();
-    for (auto& h : helpers) {
-        const Tally part = h.get();
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            total.gain[m] += part.gain[m];
-            total.square[m] += part.square[m];
+    SearchPool* pool = threads > 1 ? &SearchPool::Shared(threads - 1) : nullptr;
+    const std::vector<Integer> unseen = v.Unseen();
+    Tally tally(moves.size());
+    long playouts = 0;
+    std::vector<std::size_t> active(moves.size());
+    for (std::size_t m = 0; m < moves.size(); ++m) active[m] = m;
+
+    auto runStage = [&](int from, int to) {
+        auto stage = std::make_shared<Stage>();
+        stage->view = v;
+        stage->unseen = unseen;
+        stage->moves = moves;
+        stage->active = active;
+        stage->seed = seed;
+        stage->from = from;
+        stage->to = to;
+        stage->minWorlds = budget.minWorlds;
+        if (budget.end) stage->end = *budget.end;
+        stage->mustStill = std::max(0, std::min(to, budget.minWorlds) - from);
+        if (pool) {
+            pool->Offer(std::make_shared<const SearchPool::Work>([stage] { stage->Work(false); }),
+                        threads - 1);
         }
+        if (!(budget.cancel && budget.cancel->load())) stage->Work(true);
+        stage->Wait(budget.cancel);
+        std::lock_guard<std::mutex> lock(stage->m);
+        std::size_t baseAt = std::find(active.begin(), active.end(), base) - active.begin();
+        for (const std::vector<int>& value : stage->value) {
+            for (std::size_t i = 0; i < active.size(); ++i) {
+                const long long d = value[i] - value[baseAt];
+                tally.gain[active[i]] += d;
+                tally.square[active[i]] += d * d;
+            }
+            ++tally.worlds;
+            playouts += static_cast<long>(active.size());
+        }
+    };
+    auto over = [&] {
+        return (budget.cancel && budget.cancel->load()) ||
+               (budget.end && SearchBudget::Clock::now() >= *budget.end &&
+                tally.worlds >= budget.minWorlds);
+    };
+
+    const int first = std::min(budget.maxWorlds, kFirstStageWorlds);
+    runStage(0, first);
+    if (!over() && budget.maxWorlds > first && tally.worlds == first) {
+        // The leaders by their mean gain so far, ties to the earlier move.
+        std::vector<std::size_t> order = active;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return tally.Mean(a) > tally.Mean(b);
+        });
+        active.clear();
+        active.push_back(base);
+        for (std::size_t m : order) {
+            if (active.size() > kKeptCandidates) break;
+            if (m != base) active.push_back(m);
+        }
+        std::sort(active.begin(), active.end());
+        // Only the tallies of the candidates left grow from here on.
+        runStage(first, budget.maxWorlds);
     }
-    const int n = done.load();
+
     std::size_t best = base;
     double bestMean = 0;
-    for (std::size_t m = 0; m < moves.size() && n > 1; ++m) {
-        const double mean = static_cast<double>(total.gain[m]) / n;
-        const double var = (static_cast<double>(total.square[m]) - mean * mean * n) / (n - 1);
-        const double error = std::sqrt(std::max(var, 0.0) / n);
-        if (mean > bestMean && mean > budget.confidence * error) {
-            best = m;
-            bestMean = mean;
+    if (tally.worlds >= kLeastWorldsToDepart) {
+        for (std::size_t m : active) {
+            const double mean = tally.Mean(m);
+            if (mean > bestMean && mean > budget.confidence * tally.Error(m)) {
+                best = m;
+                bestMean = mean;
+            }
         }
     }
     if (stats) {
-        stats->worlds = n;
-        stats->playouts = static_cast<long>(n) * static_cast<long>(moves.size());
+        stats->worlds = tally.worlds;
+        stats->playouts = playouts;
         stats->seconds = std::chrono::duration<double>(SearchBudget::Clock::now() - start).count();
     }
     return moves[best];

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong level's move choice: a search over the cards this side cannot see. Each "world"
 // deals the unseen cards at random into the opponent's unknown cards and the stack,
-// consistently with what the view shows; every legal move is then played in every world and
-// the rest of the round played out with the default level's policy for both sides. The move
-// with the best total over the worlds is chosen: the same worlds for every move, so the
-// comparison is between moves rather than between lucky and unlucky deals.
+// consistently with what the view shows; a legal move is then played in the world and the
+// rest of the round played out with the default level's policy for both sides (a round that
+// runs long is cut and valued by what each hand holds after its best melds). Every move meets
+// the same worlds, so the comparison is between moves rather than between lucky and unlucky
+// deals. The first worlds are played for every legal move, the rest only for the few that
+// led, and the default level's move is left only for a gain of several standard errors.
 #pragma once
 
 #include <atomic>
@@ -21,9 +24,11 @@ struct SearchBudget {
     int minWorlds = 32;                    // always searched, whatever the deadline
     int maxWorlds = 32;                    // never more
     std::optional<Clock::time_point> end;  // no new world is started after it
-    int threads = 1;                       // the calling thread and threads - 1 more
-    // How many standard errors a move's mean gain over the default level's move must reach.
-    double confidence = 2.0;
+    int thinkMs = 0;  // with no `end`: a deadline this long after each search starts
+    int threads = 1;  // the calling thread and threads - 1 helpers
+    // How many standard errors a move's mean gain over the default level's move must reach:
+    // enough that among a dozen candidates chance alone seldom finds one.
+    double confidence = 3.0;
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -36,11 +41,17 @@ struct SearchStats {
 
 // The budget parlino-bot gives the search. With `worlds` > 0, exactly that many (the same
 // moves for the same seed). With no think time, exactly kMinWorlds. Otherwise the think time,
-// less a margin for handing the move back, is the deadline. `threads` 0: one per core.
+// less a margin for handing the move back, is the deadline. `threads` 0: kDefaultThreads, or
+// fewer on a machine with few cores (two are left to the rest of the machine). The helper
+// threads live across moves at the lowest scheduling priority; at the deadline the search
+// answers without waiting for a helper in the middle of a playout.
 constexpr int kMinWorlds = 32;
+constexpr int kDefaultThreads = 2;
 constexpr int kMaxWorlds = 1'000'000;
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
                          SearchBudget::Clock::time_point start);
+// The same think time for every search: the deadline is set as each one starts.
+SearchBudget EveryMoveBudget(int thinkMs, int threads);
 
 // What a playout is worth to this side: the difference of the two round results, and the
 // game's end when the round takes a total to 500.

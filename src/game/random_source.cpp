@@ -1,12 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/random_source.h"
 
 #include <chrono>
 
 namespace parlino {
 
+namespace {
+
+// SplitMix64's finaliser: neighbouring inputs give unrelated outputs.
+std::uint64_t Mix(std::uint64_t z) {
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
 void ClockRandom::Reseed() {
     if (fixed_) {
-        engine_.seed(seed_++);
+        // The seed and the number of the shuffle are mixed, so seed S and seed S + 1 deal
+        // unrelated decks rather than the same decks one round apart.
+        engine_.seed(Mix(Mix(seed_) ^ shuffles_++));
         return;
     }
     std::random_device entropy;

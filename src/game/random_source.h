@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator behind the shuffle: reals in [0, 1), re-seeded before every shuffle.
 #pragma once
 
@@ -14,7 +15,7 @@ public:
 };
 
 // Seeds from a high-resolution clock mixed with the operating system's entropy; with a fixed
-// seed every shuffle sequence is reproducible.
+// seed every shuffle sequence is reproducible, and different seeds give independent decks.
 class ClockRandom : public RandomSource {
 public:
     ClockRandom() = default;
@@ -25,6 +26,7 @@ public:
 private:
     bool fixed_ = false;
     std::uint64_t seed_ = 0;
+    std::uint64_t shuffles_ = 0;
     std::mt19937_64 engine_;
 };
 

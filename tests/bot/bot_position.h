@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions for the bot's tests, written with short card names ("KH" King of Hearts, "TS"
 // Ten of Spades), and a fresh core set up in such a position with this side on turn, for
 // trying a move and seeing whether the rules take it.
@@ -32,6 +33,8 @@ struct Spot {
     int stack = 20;  // filled with cards named nowhere else
     int remote = 7;  // likewise
     bool drawn = false;
+    // The opponent's cards this side saw it take (counted in `remote`).
+    std::vector<std::string> known = {};
 };
 
 struct Position {
@@ -55,6 +58,7 @@ inline Position Make(const Spot& s) {
     Position p;
     std::vector<Integer> used = Cs(s.hand);
     for (Integer c : Cs(s.up)) used.push_back(c);
+    for (Integer c : Cs(s.known)) used.push_back(c);
     std::vector<std::vector<Integer>> melds;
     for (const auto& m : s.melds) {
         melds.push_back(Cs(m));
@@ -64,12 +68,15 @@ inline Position Make(const Spot& s) {
     for (Integer c = 1; c <= 52; ++c) {
         if (std::find(used.begin(), used.end(), c) == used.end()) spare.push_back(c);
     }
-    const std::vector<Integer> remote(spare.begin(), spare.begin() + s.remote);
-    const std::vector<Integer> stack(spare.begin() + s.remote, spare.begin() + s.remote + s.stack);
+    const auto unknown = static_cast<long>(s.remote - s.known.size());
+    std::vector<Integer> remote = Cs(s.known);
+    remote.insert(remote.end(), spare.begin(), spare.begin() + unknown);
+    const std::vector<Integer> stack(spare.begin() + unknown, spare.begin() + unknown + s.stack);
     Put(p.st.LocalHand, p.st.LocalCount, Cs(s.hand));
     Put(p.st.RemoteHand, p.st.RemoteCount, remote);
     Put(p.st.Stack, p.st.StackCount, stack);
     Put(p.st.UpPile, p.st.UpPileCount, Cs(s.up));
+    Put(p.st.KnownCards, p.st.KnownCount, Cs(s.known));
     p.table = TableOf(melds);
     p.st.Role = kServer;
     p.st.GamesPlayed = 1;

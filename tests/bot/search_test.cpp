@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong level's search: the same choice for the same seed and number of worlds on any
-// number of threads, and no harm from card codes that name no card, at any level.
+// number of threads, the deadline and cancelling, and no harm from card codes that name no
+// card, at any level.
 #include "bot/search.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +32,14 @@ TEST(BotSearch, TheSameSeedAndWorldsGiveTheSameMoveOnAnyNumberOfThreads) {
             const PlayerView v = PlayerView::Of(*g);
             if (!v.ToDraw() && !v.ToPlay()) continue;
             SearchStats one, four;
-            const std::optional<Move> a = SearchMove(v, Worlds(12, 1), 77 + n, &one);
-            const std::optional<Move> b = SearchMove(v, Worlds(12, 4), 77 + n, &four);
+            const std::optional<Move> a = SearchMove(v, Worlds(28, 1), 77 + n, &one);
+            const std::optional<Move> b = SearchMove(v, Worlds(28, 4), 77 + n, &four);
             ASSERT_TRUE(a && b);
             EXPECT_EQ(Describe(*a), Describe(*b)) << "step " << n;
             if (one.candidates > 1) {
                 ++searched;
-                EXPECT_EQ(one.worlds, 12);
-                EXPECT_EQ(four.worlds, 12);
+                EXPECT_EQ(one.worlds, 28);
+                EXPECT_EQ(four.worlds, 28);
             }
         }
     }

@@ -42,14 +42,14 @@ TEST(BotStrength, DefaultBeatsRandomInAtLeastNineGamesOfTen) {
 }
 
 TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
-    constexpr int kGames = 10;
+    constexpr int kGames = 16;
     std::vector<std::future<int>> games;
     for (int seed = 1; seed <= kGames; ++seed) {
         games.push_back(std::async(std::launch::async, [seed] {
             const bool strongServes = seed % 2 == 1;
             LocalMatch match(strongServes ? Level::Strong : Level::Default,
                              strongServes ? Level::Default : Level::Strong, seed);
-            match.SetBudget(Worlds(4));
+            match.SetBudget(Worlds(32));
             match.Connect();
             const MatchResult r = match.Play(1);
             EXPECT_EQ(r.fault, "") << "seed " << seed;
@@ -59,8 +59,9 @@ TEST(BotStrength, StrongBeatsDefaultInAClearMajorityOfGames) {
     }
     int wins = 0;
     for (auto& g : games) wins += g.get();
-    std::printf("strong level (4 worlds) against default: %d of %d games won\n", wins, kGames);
-    EXPECT_GE(wins, 7);
+    std::printf("strong level (32 worlds) against default: %d of %d games won\n", wins, kGames);
+    // 14 of 16 when this was written: the bar leaves a margin of three games.
+    EXPECT_GE(wins, 11);
 }
 
 }  // namespace
