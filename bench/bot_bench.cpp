@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent's speed: whole games between two bots with no think time, in memory
 // and over loopback TCP, and the time one move choice takes.
 #include <benchmark/benchmark.h>

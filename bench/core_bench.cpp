@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the core's hot procedures take: the meldable-card check on a crowded table, the
 // hand sort and the shuffle with its deal.
 #include <benchmark/benchmark.h>

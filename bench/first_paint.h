@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For the start-up benchmarks: reports when a program's main window has first been painted
 // at full size, how long that took from the moment the program was launched, and the peak
 // memory until then, then ends the program.

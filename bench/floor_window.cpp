@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the start-up figures: a bare Qt Widgets window with a menu bar and 200
 // labels, shown maximised. Prints the time from launch to its first full-size paint and the
 // peak memory until then (see first_paint.h).

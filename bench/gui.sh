@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's benchmarks on a real X server with a window manager, as a player has them.
 # Usage (from the source tree, after `cmake --build --preset bench`):
 #   xvfb-run -a -s "-screen 0 1920x1080x24" bench/gui.sh [build/bench] [benchmark options]

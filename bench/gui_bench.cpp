@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player gets from the window, each beside the same work done by a bare Qt window (the
 // floor, a main window with 200 labels) in the same run: a full redraw, a resize with a short
 // and a long chat transcript, a chat line added to the shown transcript, the first table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a hostile peer costs the program, measured from outside its game: peak memory while the
 // peer sends 200 MB without a closing parenthesis, and the longest stall of the window's event
 // loop while it sends 6,000 meld messages or one 1 MB chat line. The peer is a child process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying one message of each kind to a core in the middle of a round.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted play between two cores over loopback TCP through tcpTalker: whoever is on turn
 // draws from the stack and discards the highest card, until the round ends.
 #include <benchmark/benchmark.h>

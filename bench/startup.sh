@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the first full-size paint and peak memory until then, for the floor window and
 # for the program, launched in turns in one run; prints the medians and their ratios.
 # Usage (from the source tree, after `cmake --build --preset bench`):

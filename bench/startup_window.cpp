@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up as main() does it, up to the first full-size paint of the window.
 // Prints the time from launch and the peak memory until then (see first_paint.h).
 #include <QApplication>

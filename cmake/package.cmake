@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack --preset package` (or scripts/package) makes
 # parlino_<version>_<arch>.deb from what `cmake --install` puts in place.
 set(CPACK_GENERATOR DEB)

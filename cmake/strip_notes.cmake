@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on its staging tree before it makes the package: takes the compiler's notes
 # out of the programs as Debian's own packaging does (strip --remove-section), which
 # `cmake --install --strip` leaves in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window accepts on its command line: --help, --version, and Qt's own options.
 #pragma once
 

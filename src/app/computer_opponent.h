@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent beside the window: parlino-bot started with one end of a connected
 // socket pair that it inherits, so no port is open for another program to take its seat; it
 // is stopped when the window goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog: the small window that announces the result of a round or a game. It does not
 // hold up the main window, and it goes as soon as its button loses the focus.
 #pragma once

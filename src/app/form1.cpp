@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up, its commands and what it adds beside the design: the game log
 // dock, the status bar, the computer opponent's settings and the rules.
 #include "app/form1.h"

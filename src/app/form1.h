@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1, the main window: every control of the table at its designed place, the menus, and
 // the Screen through which the game shows itself. The window draws from the game's state and
 // passes clicks on; every decision is the game's. Beside the design it keeps a game log

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window from its design tables, and its menus.
 #include "app/form1_design.h"
 

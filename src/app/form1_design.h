@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's design as data: every control in design order with its kind, container,
 // place in twips, design text and settings, and the menu bar by level. The window builds
 // itself from these tables; the resizer records the controls in the same order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's resizing: what the resizer reads and sets, and the resize handler that
 // lays the card rows out again for the new size.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the game's Screen: the boxes, the pause, the redraws, and the typed
 // outcomes that feed the game log, the summaries and the marks on the table.
 #include <QApplication>

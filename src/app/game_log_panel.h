@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side panel of the main window: the addresses a host gives out (each with a copy
 // button), the figures of the last round and game, the session's tally, and the game log,
 // one line per move and result, newest at the bottom and followed (see GameLogView).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game log's words: every move, round and game told in one plain sentence with the
 // cards' names, from the typed outcomes the game reports. Knows nothing of Qt.
 #pragma once

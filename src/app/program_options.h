@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options that tie the window to the real socket and the real router, as main() starts
 // the program (and the start-up benchmark does the same).
 #pragma once

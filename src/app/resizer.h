@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // modResizer: keeps every control of a window in proportion to the window's size. The first
 // call for a visible window records its layout; every later call scales each recorded
 // control's position, size and font size from that record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules as the README gives them, for the window's "How to play".
 #pragma once
 

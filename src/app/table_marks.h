@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks drawn over the table: an amber ring around every card of the opponent's latest turn
 // (the cards it took, laid down or laid off, and its discard) until its next turn begins,
 // and a stripe beside each meld column in the colour of the side that laid it. The marks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent's Screen: no window. It answers Yes to every confirmation, counts
 // refusals (a refused move is a fault of the bot), passes error reports and the end of the
 // connection on as log lines, and tells its owner when a round or a game is over.

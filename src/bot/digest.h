@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table as both sides of a game must see it, written the same way on either side (the
 // server's hand first, the server's meld points positive), and a short digest of it. Two
 // copies in step give equal texts; the trace of a game is one digest per message.

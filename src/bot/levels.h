@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent's levels: the name on the command line and the name a player reads
 // in the window's choice of opponent, kept side by side so the two never drift apart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two computer opponents playing each other in memory: two cores joined by message queues,
 // no sockets and no timers. After every delivered message the two copies must agree. Used to
 // measure the bot's strength, by the tests, the benchmarks and the fuzzer's set-up.

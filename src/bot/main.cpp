@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parlino-bot: the computer opponent as a program of its own.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves the computer opponent can make, the ones the rules allow in the present position,
 // and making a move through the same clicks the window would send.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default level plans each turn whole: which draw, which melds and lay-offs, which discard.
 // It scores every plan by the points it lays down now, what the cards it keeps are likely to
 // become, what they would cost if the round ended, and what the discard gives away; and it

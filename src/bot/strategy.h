@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the computer opponent's next move: uniformly at random among the legal ones (the
 // baseline), by planning the turn (the default), or by searching the hidden cards (strong).
 #pragma once

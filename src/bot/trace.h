@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent's trace, as decorators on the game's ports: the Link side notes every
 // frame the game sends, the SocketEvents side every body that arrives, each handed to the
 // game as its own event so that each message gets its own line. One line per message:

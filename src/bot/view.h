@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player at the window sees of the table, as a value of its own: the computer
 // opponent's move choice receives this and never the core's state, which also holds the
 // opponent's hand and the order of the stack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rtbConvo, the chat transcript: read-only, one line per chat line, the first word of each
 // line coloured by who wrote it. Text goes in strictly as plain text, whoever typed it.
 #pragma once

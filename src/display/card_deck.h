@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deck1: the picture for a picture number, a card face (1-52), the card back (62) or the
 // empty stack (56). Faces and back come from an installed SVG card deck, or from our own
 // painter where none is installed; the empty stack is always our own. Pictures are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image control: a picture stretched to its rectangle, an optional thin frame, a tag
 // and a tooltip; one element of a control array, which it names in its events.
 #pragma once

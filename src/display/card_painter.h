@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing one card picture into an image: from an SVG deck where there is one, or with our
 // own painter. Safe on any thread, given a renderer that thread owns.
 #pragma once

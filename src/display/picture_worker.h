@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thread of its own that loads the SVG deck and renders card pictures, so that neither
 // parsing the deck nor rendering a picture holds up the window. It owns its own renderer;
 // nothing of it is shared with the window but the queue and the finished images.

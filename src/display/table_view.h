@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card rows of the table: both hands, the up pile and the meld columns, laid out in
 // their frames and drawn from the game's state. Nothing here changes the game; clicks on the
 // images are passed on as signals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twips, the unit the window is designed and laid out in (15 to a pixel at 96 dpi). Each
 // control keeps the twips rectangle it was given, unrounded, and shows at whole pixels, so
 // layouts computed from one another do not drift with pixel rounding.

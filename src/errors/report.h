@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of an error report, as the player sees it in the box and on the clipboard.
 #pragma once
 

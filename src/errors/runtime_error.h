@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time errors of the game core: the classic numbered errors, 16-bit arithmetic that
 // reports overflow, and fixed arrays whose every access is bounds-checked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card codes 1..52 (0 = no card): suit and value, the names the player reads, and the
 // two-digit form in which codes travel in messages.
 #pragma once

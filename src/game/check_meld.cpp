@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Could a card be laid on the table now? The quick pattern test that the discard rules and
 // the warning use, and the stricter search that a take from below the top of the up pile
 // needs so that the taker is never left holding a card that fits no meld.

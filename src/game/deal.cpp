@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dealing a round. Only the server shuffles; it sends the order to the client, and both deal
 // from the same stack through the rules' Apply, each from its own seat.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers of the game, written once: the card facts (game/card_facts.h), the deal, the
 // points, the target score, and where the fields of a message body start.
 #pragma once

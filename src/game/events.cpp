@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One event at a time: every event runs its procedure to completion; socket events that
 // arrive meanwhile (inside a message box or a pause) wait and run afterwards, in order.
 // Run-time errors are reported and the procedure carries on with its next step.

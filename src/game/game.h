@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game: the table state and every procedure that changes it, under the names the
 // window binds to its events. Knows nothing of Qt: it talks to a Screen and a Link.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Link port: what the game needs of its socket pair. Element 0 connects (client) or
 // listens (server); element 1 carries the server's accepted connection.
 #pragma once

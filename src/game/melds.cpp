@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Meld order and meld validity.
 #include "game/melds.h"
 

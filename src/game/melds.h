@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging a meld: arranging candidate cards in meld order and testing the arranged group;
 // and the meldable-card check that the draw and discard rules ask.
 #pragma once

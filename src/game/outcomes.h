@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happened, in typed form: the core tells the front ends about every move, every settled
 // round, the end of a game, a reported run-time error and a vanished peer, beside the boxes it
 // shows. Front ends and tests read these instead of parsing message texts.

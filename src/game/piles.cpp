@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card containers' operations: the stack's top card, removing a card from a hand,
 // the known opponent cards, and the local hand's order.
 #include "game/cards.h"

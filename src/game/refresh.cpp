@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw requests: the core updates what it owns (the selection, the status line) and
 // asks the Screen to draw the rest from the state.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules, once: the pieces of each move's effect and the questions the moves ask, as free
 // functions over the table state and the meld table, for the seat that moves. The oracle
 // (game/oracle.h) judges and applies whole moves with them; the computer opponent plans with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score board, and the end of a round and of a game.
 #include "game/cards.h"
 #include "game/game.h"

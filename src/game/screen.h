@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Screen port: everything the game asks of the window (or of a headless front end).
 // The core changes its state first and then asks the Screen to show it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who did something at the table, seen from this side of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Screen that shows nothing and says Yes: the base of the headless front ends (the computer
 // opponent, the benchmarks), which override only what they need to hear about.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The incoming side of the socket: the four events the socket pair raises, which the game
 // implements. The socket wrapper knows only this interface, and each event has this one path.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table state record: every field of the game, in declared order, with its start-up
 // value; plus the meld table and the local selection, which the views draw.
 #pragma once

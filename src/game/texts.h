@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the game shows, each written once. Front ends never read these back to learn what
 // happened: the Screen's typed calls tell them.
 #pragma once

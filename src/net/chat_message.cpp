@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending a chat line, and the code word that switches on reveal mode instead.
 #include "game/encoding.h"
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What of a peer's chat line we show: the words as typed, but nothing that could stall the
 // window or pass itself off as one of our own lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making the connection and ending it: hosting, connecting, accepting the one client, a
 // lost peer, and quitting.
 #include "game/encoding.h"

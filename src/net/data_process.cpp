@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying the opponent's messages to this side's copy of the game, from the other seat. A
 // body is judged whole first (net/peer_check.h): one that fails is reported once and changes
 // nothing, so both copies stay alike; one that passes is applied by the rules' one Apply.

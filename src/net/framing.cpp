@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message framing: every body travels as "(" + body + ")"; the receiver buffers what has
 // arrived and cuts complete bodies out of it.
 #include "net/framing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting the byte stream into message bodies: every body travels as "(" + body + ")". The
 // one place where the stream is framed; the game's receive buffer and the computer
 // opponent's trace both read frames through it.

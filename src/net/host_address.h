@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address a player types to reach a host: a host name, an IPv4 or an IPv6 address, with
 // or without a port, as a friend may have pasted it from the host's window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging a body from the opponent before any of it is applied: its fields must be well
 // formed and in range, and the move must be one the opponent's own copy of the game would
 // have let its player make: the same oracle the local commands ask, from the other seat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Link with no socket: what a game sends waits in a queue until its owner delivers it to
 // the other game. Joins two cores in one process (the bot's in-memory matches, the tests).
 #pragma once

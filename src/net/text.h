@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the fields of a message: numbers as the peer writes them, card lists, blanks.
 #pragma once
 

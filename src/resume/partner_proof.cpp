@@ -36,7 +36,11 @@ void PutCount(secure::Bytes& out, std::uint32_t count) {
 // What a MAC covers: who speaks, both nonces, the place.
 secure::Bytes Covered(char speaker, const secure::Bytes& hostNonce,
                       const secure::Bytes& clientNonce, const Position& place) {
-    secure::Bytes out{static_cast<std::uint8_t>(speaker)};
+    // Reserved and filled by appending: GCC 12 at -O3 takes inserts into a vector made with
+    // one element for a write out of bounds.
+    secure::Bytes out;
+    out.reserve(1 + hostNonce.size() + clientNonce.size() + 8 + place.digest.size());
+    out.push_back(static_cast<std::uint8_t>(speaker));
     out.insert(out.end(), hostNonce.begin(), hostNonce.end());
     out.insert(out.end(), clientNonce.begin(), clientNonce.end());
     PutCount(out, place.sent);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The socket pair behind the game's Link. Everything runs on the thread that owns the talker;
 // the events go straight from Qt's socket signals and the game may call back into the talker
 // (Accept, Refuse, Close, SendData) before the signal handler has returned, so no handler

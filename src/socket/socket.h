@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tcpTalker: the game's socket pair over Qt Network. Element 0 connects (client) or listens
 // (server); element 1 is the server's accepted connection. Implements the game's Link and
 // hands the socket's events to one SocketEvents (the game, or a decorator around it).

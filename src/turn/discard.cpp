@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting hand cards (left button) and offering one as the discard (any other button).
 #include "game/cards.h"
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local player's draw: the top card of the stack, or a card of the up pile with every
 // card above it. Each is a move the rules judge and apply from the local seat.
 #include "game/cards.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying the selected cards down: a new meld on the empty table, or a lay-off onto any meld
 // already there, the opponent's included. The rules judge and apply it from the local seat.
 #include "game/cards.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat transcript: the first word of each line coloured by its writer, line breaks only
 // between lines, and whatever the peer types shown as the very characters it typed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deck1: which picture each number gives, from the installed SVG deck or the built-in
 // painter, and that a picture is rendered once per size.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's first frame: shown maximised at once, it is painted at full size only, with
 // the layout a resize to that size gives, and the card deck is loaded only after it.
 #include "app/first_show.h"

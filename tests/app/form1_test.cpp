@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at start-up and the card rows drawn from the game's state: the designed
 // places in twips, the hand, up-pile and meld layouts and the status line.
 #include <gtest/gtest.h>

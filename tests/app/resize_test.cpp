@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing the main window: every control scales from the designed layout, the card rows
 // are laid out anew, and the status line keeps its own size and the server's waiting text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two main windows in one process, joined over loopback, play a round with the mouse: the
 // client draws, melds, lays off, melds again and goes out with a discard, and both windows
 // announce the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the window tests: a Form1 on a fake socket that answers every box with Yes or
 // OK, and ways to size it and wait for it without a wall clock deciding the outcome.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games between two bots in memory: every move the bot makes is one the rules allow,
 // the two copies agree after every message, and no round hangs.
 #include <gtest/gtest.h>

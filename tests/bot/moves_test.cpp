@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves the bot thinks it may make are exactly the ones the core takes: every selection,
 // lay-off, discard and draw is tried on a fresh copy of the position through the window's
 // clicks and compared with what the move lists offer.

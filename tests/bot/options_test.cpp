@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parlino-bot's command line: what it accepts and how it says what is wrong.
 #include "bot/options.h"
 

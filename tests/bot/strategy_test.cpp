@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default level's choices in small positions that show one habit each, and whole turns
 // played through the core without a refusal; and the random level's spread over the legal
 // moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer opponent's trace: a peer's body cannot forge a line or grow one without bound,
 // and the digest kept column by column equals the digest of the whole table while costing
 // about one column per meld however many columns lie on the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information boundary of the move choice: the view a level receives holds nothing a
 // player at the window cannot see, so moving the unseen cards around never changes a choice.
 #include "bot/view.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed Parlino tree, a `cmake --install` prefix or an unpacked package's /usr:
 # both programs answer --version and two bots play a game over loopback; the desktop entry and
 # the software-centre data validate and name what is there; the licence is GPL-3.0-or-later in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build tree into a temporary prefix and checks what is there.
 # Usage: install_and_check.sh BUILD_DIR VERSION
 set -euo pipefail

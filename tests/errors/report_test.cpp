@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time errors: the checked primitives, the report text, and a failed step reported under
 // its procedure's name while the procedure carries on (Yes) or the program ends (No).
 #include "errors/report.h"

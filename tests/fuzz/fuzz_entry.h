@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fuzz input fed to a core: the first byte picks the phase of a game the core is in
 // (before the deal, just dealt, mid-round, between rounds, late in a game; as the server or
 // the client), the second how the rest arrives, and the rest is what the peer sends.

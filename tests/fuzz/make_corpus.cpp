@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's seed corpus: for every phase, the traffic the core received next in the
 // bot game the phase was taken from, in several ways of arriving.
 //   fuzz_make_corpus DIR

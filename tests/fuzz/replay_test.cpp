@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every seed of the fuzzer's corpus and every input that ever made it fail, run through the
 // same entry in the normal test build (with the sanitizers when the build has them).
 #include <gtest/gtest.h>

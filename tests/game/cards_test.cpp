@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card codes: suit and value, the two names, the two-digit wire form and the point values.
 #include "game/cards.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Could a card be laid on the table? The pattern test with its up-pile carry and one pass per
 // meld column, and the stricter search that a take from below the top needs.
 #include <gtest/gtest.h>

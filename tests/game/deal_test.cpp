@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dealing a round: the shuffle, the "s:" text, the server's deal and the client's deal from
 // that text, and what a deal resets.
 #include <gtest/gtest.h>

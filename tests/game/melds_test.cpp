@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Meld order and meld validity: ValidMeld judges a run only in the order SortMeld gives it.
 #include "game/melds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card containers: the stack's top card, removing a hand card, the known opponent cards
 // and the local hand's order.
 #include <gtest/gtest.h>

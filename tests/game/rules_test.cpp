@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules module on its own: the questions a move asks, for the cases that decide them, and
 // the moves applied for either side.
 #include "game/rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points on the table and in the hand, the score board, and settling a round and a game.
 #include <gtest/gtest.h>
 

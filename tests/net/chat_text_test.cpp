@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What of a peer's chat line reaches the transcript: its words, cut to a bounded length, with
 // nothing that could reorder the line or start another one.
 #include "net/chat_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosting, connecting, the one partner per run, losing the peer, quitting, and the rule that
 // one procedure runs to its end before the next event is handled.
 #include <gtest/gtest.h>

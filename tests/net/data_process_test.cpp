@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opponent's messages applied to this side's copy, and what a hostile or broken peer can
 // and cannot do to it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting the received stream back into message bodies.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a hostile or broken peer sends, against two cores in step: every body that its own
 // copy of the game would not have let it send is reported once and changes nothing, so the
 // two copies still mirror each other and the game goes on.

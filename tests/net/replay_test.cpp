@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole recorded games replayed through two cores: each side's moves become its own clicks,
 // every body it sends must equal the recording, the copies mirror after every message, and
 // every round ends with the recorded results and totals.

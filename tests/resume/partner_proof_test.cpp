@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"DoubleSpace",
                 [](const auto& c) {
                     std::string body = Answer(c, 1, kClientPlace);
-                    return body.insert(body.find(' '), " ");
+                    // One character, not a string: GCC 12 at -O3 warns of an overlap in
+                    // inserting a string literal.
+                    return body.insert(body.find(' '), 1, ' ');
                 }},
         Refused{"DocumentedPeersChat", [](const auto&) { return std::string("C:hello"); }},
         Refused{"DocumentedPeersMove", [](const auto&) { return std::string("M:D:07"); }},

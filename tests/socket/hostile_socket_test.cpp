@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hostile peer over real loopback TCP against a game behind its tcpTalker: a flood while a
 // box is open waits outside the program, bytes without a closing parenthesis are dropped as
 // they come, and a connection that closes without a word leaves the host listening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two whole games joined over real loopback TCP through tcpTalker, inside a Qt event loop:
 // connecting, dealing, playing a round to its end with the two copies mirrored after every
 // command, turning away a second client, and the end when one side leaves.

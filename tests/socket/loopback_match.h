@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two games joined over real loopback TCP through two tcpTalkers, each with a scripted
 // screen, and a simple way to play: whoever is on turn draws from the stack, then discards
 // the highest card of the hand. Shared by the loopback tests and the benchmark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tcpTalker on its own over loopback: the states the game reads, the four events, and the
 // handling of extra and vanished connections. No game is attached; a recorder receives the
 // talker's events and may act on them the way the game does.

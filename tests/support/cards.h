@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card names for tests: "7H" is the Seven of Hearts, "TS" the Ten of Spades, "AS" the Ace of
 // Spades. The one parser of the tests; it refuses anything that names no card, so a typing
 // slip in a test fails loudly instead of meaning some other card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two games joined by in-memory links, the server on element 1 and the client on element 0,
 // each with a scripted screen. Messages wait until the test delivers them, one at a time,
 // so the mirror of the two states can be checked after every one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time error a step raises: its number, or 0 when it raises none. The one helper the
 // tests use to ask which error a call fails with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links for tests. FakeLink records what the game asks of its socket and reports the states
 // a test sets. MemoryLink joins two games: what one sends waits in its outbox until the
 // test delivers it to the other, one frame at a time.

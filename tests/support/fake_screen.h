@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Screen for tests: records every call as one line of text and answers message boxes and
 // input boxes from a script (Yes / OK and an empty address when the script has run out).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a table position on both sides of an engine pair, mirrored, from short card names
 // ("KH" King of Hearts, "TS" Ten of Spades), so a test shows exactly the cards it is about;
 // either player may have laid the melds.

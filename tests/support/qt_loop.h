@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one Qt loop helper of the tests and benchmarks that run without a window: one
 // QCoreApplication for the process and a wait that pumps events until a condition holds,
 // bounded in passes and in time.

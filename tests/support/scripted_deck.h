@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one scripted deck of the tests: a random source whose draws land on chosen card codes,
 // so a test decides the server's shuffle.
 #pragma once

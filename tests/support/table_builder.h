@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds one side's table from short card names ("7H", "TS", "AS"), so a test reads like the
 // table it lays out: hands, the up pile (bottom first) and meld columns (top row first).
 #pragma once

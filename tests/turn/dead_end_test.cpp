@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions from which, played to the letter, the player on turn could never finish the
 // turn; each now has a way out, and both sides agree on it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed outcomes the core tells its front ends: every kind of move, made by either player,
 // is told to the mover as its own and to the opponent as the other side's, with the same
 // cards, position, column and points; a settled round, the end of a game, an error report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local player's turn, played between two cores: draws, discard rules, melds, lay-offs,
 // floating, and the ends of rounds and games. The mirror is checked after every message.
 #include <gtest/gtest.h>
