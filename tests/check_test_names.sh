@@ -7,7 +7,8 @@
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 CTEST BUILD_DIR" >&2; exit 2; }
 listing=$("$1" --test-dir "$2" -N)
-names=$(sed -n 's/^ *Test *#[0-9]*: //p' <<<"$listing")
+# ctest marks a test GoogleTest skips by its DISABLED_ prefix; the mark is not its name.
+names=$(sed -n 's/^ *Test *#[0-9]*: //p' <<<"$listing" | sed 's/ (Disabled)$//')
 [ -n "$names" ] || { echo "ctest listed no tests in $2" >&2; exit 1; }
 if bad=$(grep -E '[[:space:]#]|GetParam|byte object' <<<"$names"); then
     echo "tests whose names are not readable:" >&2
