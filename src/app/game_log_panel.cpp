@@ -76,7 +76,7 @@ GameLogPanel::GameLogPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(log_, 1);
 
     auto* legend = new QLabel(
-        "Amber frames: your opponent's last turn. Stripe beside a meld: white, laid by you; "
+        "Amber rings: your opponent's last turn. Stripe beside a meld: white, laid by you; "
         "blue, by your opponent.",
         this);
     legend->setObjectName("marksLegend");
