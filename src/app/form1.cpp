@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <array>
+#include <utility>
 
 #include "app/rules_text.h"
 #include "bot/levels.h"
@@ -300,12 +301,15 @@ void Form1::CheckConnecting() {
     if (game_.State().Role == kClient && link_.State(0) != kStateConnected &&
         connectingFor_.elapsed() >= options_.connectTimeoutMs) {
         // A host that drops the packets never answers: the attempt ends in bounded time.
+        connectUnanswered_ = true;
         Command([&] { game_.tcpTalker_ConnectFailed(0); });
         // Idle again, the game has had this told already.
         if (connectingTo_.isEmpty()) return;
     }
     if (game_.State().Role != kClient) {
-        Log("Could not connect to " + connectingTo_ + ".", GameLogPanel::Tone::Result);
+        Log("Could not connect to " + connectingTo_ +
+                (std::exchange(connectUnanswered_, false) ? ": no answer." : "."),
+            GameLogPanel::Tone::Result);
     } else if (link_.State(0) == kStateConnected) {
         Log("Connected to " + connectingTo_ + "; waiting for the deal.", {});
     } else {

@@ -284,6 +284,7 @@ private:
     Game game_;
     SessionTally tally_;
     QString connectingTo_;
+    bool connectUnanswered_ = false;  // the attempt ended for want of any answer
     QTimer connectingTimer_;
     QElapsedTimer connectingFor_;
     QAction* mnuCancelConnect_ = nullptr;

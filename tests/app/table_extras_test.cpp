@@ -268,7 +268,7 @@ TEST_F(Extras, ConnectingCanBeCancelledAndEndsInBoundedTime) {
     ASSERT_EQ(form->game().State().Role, kClient);
     ASSERT_TRUE(WaitFor([&] { return form->game().State().Role == kNotConnected; }));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to Connect."});
-    EXPECT_EQ(form->LatestLine(), "Could not connect to 127.0.0.1.");
+    EXPECT_EQ(form->LatestLine(), "Could not connect to 127.0.0.1: no answer.");
 }
 
 TEST_F(Extras, HostingReachableFromTheInternetNamesTheInternetAddress) {
