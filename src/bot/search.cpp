@@ -195,24 +195,27 @@ struct Stage {
     // thread (`redo`) then plays again the worlds a helper is still in the middle of: a helper
     // runs at the lowest priority and may get no time at all on a busy machine, and a world
     // comes out the same whoever plays it.
+    //
+    // A world is taken and counted as played in one step under the lock: a helper held up
+    // between the two would otherwise be missed by the replay and by Wait, and its world lost.
     void Work(bool redo) {
         for (;;) {
             if (stop.load()) return;
-            int w = next.fetch_add(1);
-            if (w >= to - from) {
-                if (!redo) return;
+            int w = -1;
+            {
                 std::lock_guard<std::mutex> lock(m);
-                w = -1;
-                for (const auto& [world, n] : players) {
-                    if (n > 0 && !done.count(world)) {
-                        w = world;
-                        break;
+                const int taken = next.fetch_add(1);
+                if (taken < to - from) {
+                    w = taken;
+                } else if (redo) {
+                    for (const auto& [world, n] : players) {
+                        if (n > 0 && !done.count(world)) {
+                            w = world;
+                            break;
+                        }
                     }
                 }
                 if (w < 0) return;
-                ++players[w];
-            } else {
-                std::lock_guard<std::mutex> lock(m);
                 ++players[w];
             }
             if (!Play(w)) return;
