@@ -148,7 +148,13 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
                       "connection.");
     }
     if (phase_ != Phase::Idle) {
-        inner_.Refuse(requestId);
+        // One exchange at a time: the next connection waits its turn. One that comes while a
+        // failed attempt is still being closed is the player trying again, not a stranger.
+        if (Host() && waiting_.size() < kMostWaiting) {
+            waiting_.push_back(requestId);
+        } else {
+            inner_.Refuse(requestId);
+        }
         return;
     }
     if (failures_ >= kFreeAttempts && lastAttempt_ && now - *lastAttempt_ < kAttemptSpacingMs) {

@@ -124,8 +124,9 @@ TEST(PrivateTable, ACandidateThatStallsGivesWayAndOneThatLeavesAfterTheSharesFai
     pair.hostTable.tcpTalker_DataArrival(1, "(" + greeting::HelloBody({1, {"cpace"}}) + ")");
     pair.hostPipe.outbox.clear();
     pair.hostFront.now += PrivateTable::kDisplaceAfterMs - 1;
+    // One that comes before then waits its turn instead of being turned away.
     pair.hostTable.tcpTalker_ConnectionRequest(0, 51);
-    EXPECT_EQ(pair.hostPipe.refused, 1);
+    EXPECT_EQ(pair.hostPipe.refused, 0);
     pair.hostFront.now += 1;
     // The friend gets the seat; one that leaves after the host's share has tried a code.
     pair.relay = [](bool fromHost, const std::string& b) {
