@@ -20,6 +20,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "bot/moves.h"
+#include "bot/strategy.h"
 #include "game/cards.h"
 #include "socket/host_addresses.h"
 #include "socket/socket.h"
@@ -345,16 +347,14 @@ TEST(TwoWindows, TheGameLogShowsItsNewestLineAfterEveryRound) {
     ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
     const app::GameLogView& log = form.LogPanel().Log();
     int rounds = 0;
+    // The window's side plays the default level's legal moves: a simple "discard the highest"
+    // player can get stuck (a last card that may not be discarded) and stall the rounds.
+    bot::Player chooser(bot::Level::Default, 11);
     for (int step = 0; step < 250000 && rounds < 10; ++step) {  // a hang guard only
-        const TableState& st = host.State();
-        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
-            QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
-        } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
-            int highest = 0;
-            for (int i = 1; i < st.LocalCount; ++i) {
-                if (HandValue(st.LocalHand[i]) > HandValue(st.LocalHand[highest])) highest = i;
-            }
-            host.Press(st.LocalHand[highest], Qt::RightButton);
+        const std::optional<bot::Move> move =
+            host.State().MyTurn != 0 ? chooser.Choose(form.game()) : std::nullopt;
+        if (move) {
+            bot::Perform(form.game(), *move);
         } else {
             QTest::qWait(2);
         }
