@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bot/bot_screen.h"
+#include "bot/inference.h"
 #include "bot/leftover.h"
 #include "bot/search_pool.h"
 #include "bot/strategy.h"
@@ -75,6 +76,41 @@ TableState Deal(const PlayerView& v, const std::vector<Integer>& unseen, std::ui
     for (int i = static_cast<int>(known); i < st.RemoteCount; ++i) st.RemoteHand[i] = cards[next++];
     for (int i = 0; i < st.StackCount; ++i) st.Stack[i] = cards[next++];
     return st;
+}
+
+// A world weighed by what the opponent's turns said (OpponentReading): a deal that gives the
+// opponent the makings of a meld with a card it passed over or discarded is kept only with
+// odds of 1 in kReadOdds for each such card, else dealt again, at most kReadDeals times; when
+// none is kept, the deal with the fewest such cards stands. Worlds that need no redeal are
+// the uniform ones, so nothing changes where the opponent has shown nothing.
+constexpr std::uint64_t kReadOdds = 4;
+constexpr int kReadDeals = 8;
+
+TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
+                       std::uint64_t seed) {
+    const CardSet read = v.theyPassed | v.theyDiscarded;
+    const int hidden = v.st.RemoteCount - static_cast<int>(v.theirKnown.size());
+    if (read == 0 || hidden <= 0) return Deal(v, unseen, seed);
+    CardSet known = 0;
+    for (Integer c : v.theirKnown) known |= BitOf(c);
+    Rng rng(seed ^ 0x5851f42d4c957f2dull);
+    std::optional<TableState> fewest;
+    int fewestUses = 0;
+    for (int attempt = 0; attempt < kReadDeals; ++attempt) {
+        TableState st = Deal(v, unseen, attempt == 0 ? seed : rng.Next());
+        CardSet dealt = 0;
+        for (int i = static_cast<int>(v.theirKnown.size()); i < st.RemoteCount; ++i)
+            dealt |= BitOf(st.RemoteHand[i]);
+        const int uses = UsesOfRead(known, dealt, read);
+        bool keep = true;
+        for (int i = 0; i < uses && keep; ++i) keep = rng.Below(kReadOdds) == 0;
+        if (keep) return st;
+        if (!fewest || uses < fewestUses) {
+            fewest = st;
+            fewestUses = uses;
+        }
+    }
+    return *fewest;
 }
 
 // The other side takes the turn: the core always plays the side on turn as its local player.
@@ -229,7 +265,7 @@ struct Stage {
         bool whole = must || !Late();
         std::vector<int> got(active.size());
         if (whole) {
-            const TableState dealt = Deal(view, unseen, WorldSeed(seed, world));
+            const TableState dealt = WeighedDeal(view, unseen, WorldSeed(seed, world));
             const Clock::time_point stopAt = must ? Clock::time_point::max() : end;
             for (std::size_t i = 0; i < active.size() && whole; ++i) {
                 const std::optional<int> r = Playout(view, dealt, moves[active[i]], stopAt, stop);
@@ -290,6 +326,10 @@ constexpr int kLeastWorldsToDepart = 24;
 
 }  // namespace
 
+TableState DealWorld(const PlayerView& v, std::uint64_t seed) {
+    return WeighedDeal(v, v.Unseen(), seed);
+}
+
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
                          SearchBudget::Clock::time_point start) {
     SearchBudget b;
@@ -317,7 +357,7 @@ SearchBudget EveryMoveBudget(int thinkMs, int threads) {
     return b;
 }
 
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, std::uint64_t seed,
+std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uint64_t seed,
                                SearchStats* stats) {
     const auto start = SearchBudget::Clock::now();
     SearchBudget budget = given;
@@ -337,6 +377,10 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, s
         static_cast<std::size_t>(std::find(moves.begin(), moves.end(), *plan) - moves.begin());
     if (base == moves.size()) moves.push_back(*plan);
 
+    if (!budget.readOpponent) {
+        v.theyPassed = 0;
+        v.theyDiscarded = 0;
+    }
     const int threads = std::max(1, budget.threads);
     SearchPool* pool = threads > 1 ? &SearchPool::Shared(threads - 1) : nullptr;
     const std::vector<Integer> unseen = v.Unseen();

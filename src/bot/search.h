@@ -30,6 +30,9 @@ struct SearchBudget {
     // enough that among a dozen candidates chance alone seldom finds one.
     double confidence = 3.0;
     const std::atomic<bool>* cancel = nullptr;
+    // The worlds weighed by what the opponent's draws and discards said (off: uniform deals,
+    // for comparing the two).
+    bool readOpponent = true;
 };
 
 struct SearchStats {
@@ -60,7 +63,11 @@ constexpr int kGameWon = 200;
 // The move, with the same result for the same seed and number of worlds whatever the number
 // of threads. Falls back to the default level when the view does not add up (which only a
 // hostile peer's messages can bring about); none when it is not this side's move.
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
+std::optional<Move> SearchMove(PlayerView v, const SearchBudget& budget, std::uint64_t seed,
                                SearchStats* stats = nullptr);
+
+// One world of the search, as `seed` deals it: the unseen cards (v.Unseen()) dealt into the
+// opponent's unknown cards and the stack, weighed by v.theyPassed and v.theyDiscarded.
+TableState DealWorld(const PlayerView& v, std::uint64_t seed);
 
 }  // namespace parlino::bot

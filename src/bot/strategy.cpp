@@ -420,11 +420,13 @@ std::optional<Move> ChoosePlay(const View& v) {
 
 PlayerView Player::Observe(const Game& g) {
     // A new round starts with a full stack again; what was seen before it is of no use.
-    if (g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_) discarded_ = 0;
+    const bool newRound = g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_;
+    if (newRound) discarded_ = 0;
     round_ = g.State().GamesPlayed;
     stackCount_ = g.State().StackCount;
-    const PlayerView view = PlayerView::Of(g, discarded_);
+    PlayerView view = PlayerView::Of(g, discarded_);
     discarded_ = view.discarded;
+    reading_.Read(view, newRound);
     return view;
 }
 

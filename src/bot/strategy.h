@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bot/inference.h"
 #include "bot/levels.h"
 #include "bot/moves.h"
 #include "bot/search.h"
@@ -38,6 +39,7 @@ private:
     std::mt19937_64 rng_;
     SearchBudget budget_;
     SearchStats last_;
+    OpponentReading reading_;
     CardSet discarded_ = 0;  // up-pile cards seen this round
     Integer round_ = -1;
     Integer stackCount_ = 0;
