@@ -306,21 +306,45 @@ struct Stage {
 // numbers, so their total does not depend on which thread played which world.
 struct Tally {
     std::vector<long long> gain, square;
+    std::vector<std::vector<long long>> cross;  // [a][b]: the sum of a's gain times b's
     int worlds = 0;
-    explicit Tally(std::size_t n) : gain(n, 0), square(n, 0) {}
+    explicit Tally(std::size_t n)
+        : gain(n, 0), square(n, 0), cross(n, std::vector<long long>(n, 0)) {}
     double Mean(std::size_t m) const { return worlds > 0 ? double(gain[m]) / worlds : 0.0; }
-    double Error(std::size_t m) const {
+    double Error(std::size_t m) const { return ErrorOf(square[m], Mean(m)); }
+    // The standard error of a's lead over b, world by world.
+    double ErrorOfLead(std::size_t a, std::size_t b) const {
+        return ErrorOf(square[a] + square[b] - 2 * cross[a][b], Mean(a) - Mean(b));
+    }
+    double ErrorOf(long long sumOfSquares, double mean) const {
         if (worlds < 2) return 0;
-        const double mean = Mean(m);
-        const double var = (double(square[m]) - mean * mean * worlds) / (worlds - 1);
+        const double var = (double(sumOfSquares) - mean * mean * worlds) / (worlds - 1);
         return std::sqrt(std::max(var, 0.0) / worlds);
     }
 };
 
-// The worlds of the first stage are played for every candidate; the rest only for the few
-// that led after it, the default level's move always among them.
+// Of `among`, the one with the highest mean gain; one that the deals cannot tell from it
+// (its lead under kTieErrors standard errors) and that comes earlier among the moves is taken
+// instead, so that near-equal moves do not change places from one search to the next.
+constexpr double kTieErrors = 2.0;
+std::size_t Leader(const Tally& t, const std::vector<std::size_t>& among) {
+    std::size_t top = among.front();
+    for (std::size_t m : among) {
+        if (t.Mean(m) > t.Mean(top)) top = m;
+    }
+    std::size_t chosen = top;
+    for (std::size_t m : among) {
+        if (m < chosen && t.Mean(top) - t.Mean(m) < kTieErrors * t.ErrorOfLead(top, m)) chosen = m;
+    }
+    return chosen;
+}
+
+// The worlds of the first stage are played for every candidate; those of the second only for
+// the few that led after it, and the rest for the one leader and the default level's move
+// (the comparison the choice comes down to), the default level's move always among them.
 constexpr int kFirstStageWorlds = 16;
 constexpr std::size_t kKeptCandidates = 3;
+constexpr int kSecondStageWorlds = 96;
 // The least number of worlds on which the search will leave the default level's move.
 constexpr int kLeastWorldsToDepart = 24;
 
@@ -414,6 +438,8 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
                 const long long d = value[i] - value[baseAt];
                 tally.gain[active[i]] += d;
                 tally.square[active[i]] += d * d;
+                for (std::size_t j = 0; j < active.size(); ++j)
+                    tally.cross[active[i]][active[j]] += d * (value[j] - value[baseAt]);
             }
             ++tally.worlds;
             playouts += static_cast<long>(active.size());
@@ -441,19 +467,27 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
         }
         std::sort(active.begin(), active.end());
         // Only the tallies of the candidates left grow from here on.
-        runStage(first, budget.maxWorlds);
+        const int second = std::min(budget.maxWorlds, kSecondStageWorlds);
+        runStage(first, second);
+        if (!over() && budget.maxWorlds > second && tally.worlds == second) {
+            std::vector<std::size_t> others;
+            for (std::size_t m : active) {
+                if (m != base) others.push_back(m);
+            }
+            const std::size_t leader = Leader(tally, others);
+            active = {std::min(base, leader), std::max(base, leader)};
+            runStage(second, budget.maxWorlds);
+        }
     }
 
     std::size_t best = base;
-    double bestMean = 0;
     if (tally.worlds >= kLeastWorldsToDepart) {
+        std::vector<std::size_t> ahead;  // clearly ahead of the default level's move
         for (std::size_t m : active) {
-            const double mean = tally.Mean(m);
-            if (mean > bestMean && mean > budget.confidence * tally.Error(m)) {
-                best = m;
-                bestMean = mean;
-            }
+            if (tally.Mean(m) > 0 && tally.Mean(m) > budget.confidence * tally.Error(m))
+                ahead.push_back(m);
         }
+        if (!ahead.empty()) best = Leader(tally, ahead);
     }
     if (stats) {
         stats->worlds = tally.worlds;
