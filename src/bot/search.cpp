@@ -202,14 +202,67 @@ std::uint64_t WorldSeed(std::uint64_t seed, int world) {
     return mix.Next();
 }
 
+// A move the search weighs: `move` played in `views[view]`, the position itself (0) or the
+// position after the default level's melds of this turn (1), which are then played first.
+struct Candidate {
+    std::size_t view = 0;
+    Move move;
+};
+
+// The rest of the turn as the default level would play it from a position after the draw:
+// its melds and lay-offs in order, the view they leave, and the discard that ends the turn
+// (none when the turn ends otherwise).
+struct DefaultTurn {
+    std::vector<PlannedMove> lays;
+    PlayerView after;
+    std::optional<PlannedMove> discard;
+};
+
+CardSet HandOf(const TableState& st) {
+    CardSet hand = 0;
+    for (int i = 0; i < st.LocalCount && i < static_cast<int>(CardArray::size()); ++i)
+        hand |= BitOf(st.LocalHand[i]);
+    return hand;
+}
+
+DefaultTurn DefaultRestOfTurn(const PlayerView& v) {
+    DefaultTurn t;
+    BotScreen screen;
+    NullLink link;
+    Game g(screen, link);
+    g.SetPauseMilliseconds(0);
+    g.MutableState() = v.st;
+    g.MutableMelds() = v.table;
+    constexpr int kMostLays = 60;
+    for (int n = 0; n < kMostLays; ++n) {
+        const View view = View::Of(g);
+        if (!view.ToPlay()) break;
+        const std::optional<Move> m = ChoosePlay(view);
+        if (!m) break;
+        const PlannedMove planned{*m, HandOf(g.State())};
+        if (m->kind == Move::Kind::Discard) {
+            t.discard = planned;
+            break;
+        }
+        const int refusals = screen.refusals;
+        Perform(g, *m);
+        if (screen.refusals != refusals) break;
+        t.lays.push_back(planned);
+    }
+    t.after = PlayerView::Of(g, v.discarded);
+    t.after.theyPassed = v.theyPassed;
+    t.after.theyDiscarded = v.theyDiscarded;
+    return t;
+}
+
 // One stage of the search: worlds `from`..`to`-1 played for the candidates `active`. It owns
 // copies of all it reads, so a helper still in a playout after the search has answered
 // finishes on its own data.
 struct Stage {
     using Clock = SearchBudget::Clock;
-    PlayerView view;
+    std::vector<PlayerView> views;  // the position, and the position after the planned melds
     std::vector<Integer> unseen;
-    std::vector<Move> moves;
+    std::vector<Candidate> moves;
     std::vector<std::size_t> active;
     std::uint64_t seed = 0;
     int from = 0, to = 0;
@@ -265,10 +318,16 @@ struct Stage {
         bool whole = must || !Late();
         std::vector<int> got(active.size());
         if (whole) {
-            const TableState dealt = WeighedDeal(view, unseen, WorldSeed(seed, world));
+            // The melds change only this side's hand and the table: every view deals the same
+            // hidden cards for the same seed.
+            std::vector<std::optional<TableState>> dealt(views.size());
             const Clock::time_point stopAt = must ? Clock::time_point::max() : end;
             for (std::size_t i = 0; i < active.size() && whole; ++i) {
-                const std::optional<int> r = Playout(view, dealt, moves[active[i]], stopAt, stop);
+                const Candidate& c = moves[active[i]];
+                if (!dealt[c.view])
+                    dealt[c.view] = WeighedDeal(views[c.view], unseen, WorldSeed(seed, world));
+                const std::optional<int> r =
+                    Playout(views[c.view], *dealt[c.view], c.move, stopAt, stop);
                 whole = r.has_value();
                 got[i] = r.value_or(0);
             }
@@ -350,6 +409,16 @@ constexpr int kLeastWorldsToDepart = 24;
 
 }  // namespace
 
+std::optional<Move> NextPlanned(std::vector<PlannedMove>& plan, const PlayerView& v) {
+    if (plan.empty() || !v.ToPlay() || HandOf(v.st) != plan.front().handBefore) {
+        plan.clear();
+        return std::nullopt;
+    }
+    const Move next = plan.front().move;
+    plan.erase(plan.begin());
+    return next;
+}
+
 TableState DealWorld(const PlayerView& v, std::uint64_t seed) {
     return WeighedDeal(v, v.Unseen(), seed);
 }
@@ -382,7 +451,8 @@ SearchBudget EveryMoveBudget(int thinkMs, int threads) {
 }
 
 std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uint64_t seed,
-                               SearchStats* stats) {
+                               SearchStats* stats, std::vector<PlannedMove>* rest) {
+    if (rest) rest->clear();
     const auto start = SearchBudget::Clock::now();
     SearchBudget budget = given;
     if (!budget.end && budget.thinkMs > 0)
@@ -405,19 +475,40 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
         v.theyPassed = 0;
         v.theyDiscarded = 0;
     }
+    // After the draw the default level's move stands for its whole turn, played from the
+    // position after its melds, and every other discard after those melds is a candidate too:
+    // the melds and the discard are weighed on the same worlds, and a turn the search keeps
+    // is played out without searching each of its moves again.
+    std::vector<PlayerView> views{v};
+    std::vector<Candidate> candidates;
+    for (const Move& m : moves) candidates.push_back({0, m});
+    DefaultTurn turn;
+    if (v.ToPlay()) {
+        turn = DefaultRestOfTurn(v);
+        if (turn.lays.empty() || turn.lays.front().move != *plan) turn = DefaultTurn{};
+        if (!turn.lays.empty() && turn.discard) {
+            views.push_back(turn.after);
+            candidates[base] = {1, turn.discard->move};
+            for (const Move& d : LegalPlays(turn.after.Visible())) {
+                if (d.kind == Move::Kind::Discard && d != turn.discard->move)
+                    candidates.push_back({1, d});
+            }
+        }
+    }
+
     const int threads = std::max(1, budget.threads);
     SearchPool* pool = threads > 1 ? &SearchPool::Shared(threads - 1) : nullptr;
     const std::vector<Integer> unseen = v.Unseen();
-    Tally tally(moves.size());
+    Tally tally(candidates.size());
     long playouts = 0;
-    std::vector<std::size_t> active(moves.size());
-    for (std::size_t m = 0; m < moves.size(); ++m) active[m] = m;
+    std::vector<std::size_t> active(candidates.size());
+    for (std::size_t m = 0; m < candidates.size(); ++m) active[m] = m;
 
     auto runStage = [&](int from, int to) {
         auto stage = std::make_shared<Stage>();
-        stage->view = v;
+        stage->views = views;
         stage->unseen = unseen;
-        stage->moves = moves;
+        stage->moves = candidates;
         stage->active = active;
         stage->seed = seed;
         stage->from = from;
@@ -494,7 +585,15 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
         stats->playouts = playouts;
         stats->seconds = std::chrono::duration<double>(SearchBudget::Clock::now() - start).count();
     }
-    return moves[best];
+    // A turn the search kept, the default level's or its melds with another discard, is
+    // played from its first meld on.
+    const Candidate& chosen = candidates[best];
+    if (chosen.view == 0 && (best != base || turn.lays.empty())) return chosen.move;
+    if (rest) {
+        rest->assign(turn.lays.begin() + 1, turn.lays.end());
+        if (chosen.view == 1) rest->push_back({chosen.move, turn.discard->handBefore});
+    }
+    return turn.lays.front().move;
 }
 
 }  // namespace parlino::bot

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "bot/moves.h"
 #include "bot/view.h"
@@ -63,8 +64,22 @@ constexpr int kGameWon = 200;
 // The move, with the same result for the same seed and number of worlds whatever the number
 // of threads. Falls back to the default level when the view does not add up (which only a
 // hostile peer's messages can bring about); none when it is not this side's move.
+// A move of a turn planned ahead, and the hand it is planned for (a bit per card code).
+struct PlannedMove {
+    Move move;
+    std::uint64_t handBefore = 0;
+};
+
+// `rest`: after the draw, the moves of the turn the search chose along with this one, to be
+// played without searching again while the hand is as planned; empty when the next move is
+// to be searched.
 std::optional<Move> SearchMove(PlayerView v, const SearchBudget& budget, std::uint64_t seed,
-                               SearchStats* stats = nullptr);
+                               SearchStats* stats = nullptr,
+                               std::vector<PlannedMove>* rest = nullptr);
+
+// The next move of a planned turn when `v` is the position it was planned for (this side's
+// play, the hand as planned), taken off the plan; otherwise none, and the plan is dropped.
+std::optional<Move> NextPlanned(std::vector<PlannedMove>& plan, const PlayerView& v);
 
 // One world of the search, as `seed` deals it: the unseen cards (v.Unseen()) dealt into the
 // opponent's unknown cards and the stack, weighed by v.theyPassed and v.theyDiscarded.

@@ -432,7 +432,15 @@ PlayerView Player::Observe(const Game& g) {
 
 std::optional<Move> Player::Choose(const PlayerView& view) {
     const View v = view.Visible();
-    if (level_ == Level::Strong) return SearchMove(view, budget_, rng_(), &last_);
+    if (level_ == Level::Strong) {
+        // A move of the turn the search chose is made without a new search; the think time
+        // still spaces it out like any move with a choice to it.
+        if (std::optional<Move> next = NextPlanned(planned_, view)) {
+            last_ = SearchStats{static_cast<int>(LegalPlays(v).size()), 0, 0, 0};
+            return next;
+        }
+        return SearchMove(view, budget_, rng_(), &last_, &planned_);
+    }
     if (level_ == Level::Default) {
         if (v.ToDraw()) return ChooseDraw(v);
         if (v.ToPlay()) return ChoosePlay(v);

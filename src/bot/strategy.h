@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bot/inference.h"
 #include "bot/levels.h"
@@ -40,7 +41,8 @@ private:
     SearchBudget budget_;
     SearchStats last_;
     OpponentReading reading_;
-    CardSet discarded_ = 0;  // up-pile cards seen this round
+    std::vector<PlannedMove> planned_;  // the rest of the strong level's turn, as it chose it
+    CardSet discarded_ = 0;             // up-pile cards seen this round
     Integer round_ = -1;
     Integer stackCount_ = 0;
 };

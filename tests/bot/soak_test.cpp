@@ -404,6 +404,16 @@ public:
             }
         });
     }
+    // The sockets, the listener's children, go last: the handlers of their closing, which
+    // use the members gone before them, are taken off first.
+    ~ChatRelay() {
+        flood_.stop();
+        for (QTcpSocket* s : {fromClient_, toServer_}) {
+            if (s) QObject::disconnect(s, nullptr, nullptr, nullptr);
+        }
+    }
+    ChatRelay(const ChatRelay&) = delete;
+    ChatRelay& operator=(const ChatRelay&) = delete;
     int Port() const { return listener_.serverPort(); }
     void Flood(int everyMs) { flood_.start(everyMs); }
     int Sent() const { return sent_; }
