@@ -141,8 +141,8 @@ int Match(Level first, Level second, int games, Budget budget, int jobs, std::ui
         const Tally t = f.get();
         if (eachGame) {
             // A long match can be read while it runs, or after it was stopped.
-            std::printf("  game: %d won, %d missed go-outs, %d faults\n", t.wins, t.missedGoOuts,
-                        t.faults);
+            std::printf("  game: %d won, %d missed go-outs, %d faults, %ld searches, %.1f s\n",
+                        t.wins, t.missedGoOuts, t.faults, t.searches, t.seconds);
             std::fflush(stdout);
         }
         total.wins += t.wins;
