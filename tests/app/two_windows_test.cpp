@@ -227,7 +227,9 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
     bool shotMidRound = false;
     for (int step = 0; step < 4000 && form.Tally().gamesWon + form.Tally().gamesLost == 0; ++step) {
         const TableState& st = host.State();
-        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
+        if (form.game().Waiting()) {
+            QTest::qWait(1);  // the pause after a card: the table takes no click meanwhile
+        } else if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
             QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
         } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
             int highest = 0;
@@ -351,8 +353,9 @@ TEST(TwoWindows, TheGameLogShowsItsNewestLineAfterEveryRound) {
     // player can get stuck (a last card that may not be discarded) and stall the rounds.
     bot::Player chooser(bot::Level::Default, 11);
     for (int step = 0; step < 250000 && rounds < 10; ++step) {  // a hang guard only
-        const std::optional<bot::Move> move =
-            host.State().MyTurn != 0 ? chooser.Choose(form.game()) : std::nullopt;
+        const std::optional<bot::Move> move = host.State().MyTurn != 0 && !form.game().Waiting()
+                                                  ? chooser.Choose(form.game())
+                                                  : std::nullopt;
         if (move) {
             bot::Perform(form.game(), *move);
         } else {

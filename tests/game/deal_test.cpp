@@ -156,6 +156,7 @@ TEST_F(Deal, RealShufflesArePermutations) {
     std::iota(all.begin(), all.end(), Integer{1});
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
+        server.st().RoundSettled = 1;  // the host deals once a round is over
         server.game.ShuffleStack();
         const TableState& s = server.game.State();
         ASSERT_EQ(Sorted(ServerStack()), all);
@@ -187,6 +188,7 @@ TEST_F(Deal, TheClientOpensTheFirstRoundAndTheSidesAlternate) {
             // The client takes a deal only once its round is over, as after a last discard.
             client.st().StackCount = 0;
             client.game.CheckEndOfGame();
+            server.st().RoundSettled = 1;  // and the host once its own is
             server.game.ShuffleStack();
             DeliverDeal();
         }
