@@ -171,8 +171,11 @@ TEST(LateAnswer, ThePeersMovesWaitBehindThePauseOfItsTake) {
         Play(mover, lines[n + 1].body);  // the meld the take obliges
         const TableState before = watcher.game.State();
         const int columns = watcher.game.Melds().ColumnCount();
-        while (mover.link.DeliverOne(watcher.game, element)) {
-        }
+        // Both frames in one arrival: the meld is cut out of it only after the pause.
+        std::string frames;
+        for (; !mover.link.outbox.empty(); mover.link.outbox.pop_front())
+            frames += mover.link.outbox.front();
+        watcher.game.tcpTalker_DataArrival(element, frames);
         ASSERT_EQ(watcher.screen.open.size(), 1u);
         EXPECT_EQ(watcher.screen.calls.back().rfind("Pause|", 0), 0u);
         EXPECT_EQ(watcher.game.State().UpPileCount, before.UpPileCount) << "the take waits";
