@@ -10,7 +10,8 @@
 namespace parlino::testing {
 namespace {
 
-// Clicks on the stack, the up pile, the hand and the table while the game waits: all refused.
+// Clicks on the stack, the up pile, the hand and the table while the game waits, and an
+// answer to no request it asked: all change nothing.
 std::string ClickWhileWaiting(Side& side) {
     const std::size_t calls = side.screen.calls.size();
     const std::size_t sent = side.link.sentBodies.size();
@@ -19,6 +20,8 @@ std::string ClickWhileWaiting(Side& side) {
     side.game.imgUpPile_Click(0);
     side.game.imgLocal_MouseDown(0, 2);
     side.game.frTable_Click();
+    if (!side.screen.open.empty()) side.game.Answered(side.screen.open.front().first.id + 1, {});
+    if (!side.game.Waiting()) return "a stray answer was taken";
     if (side.screen.calls.size() != calls) return "a click was shown: " + side.screen.calls.back();
     if (side.link.sentBodies.size() != sent) return "a click was sent";
     if (!(side.game.State().LocalHand == before.LocalHand)) return "a click changed the hand";
