@@ -32,6 +32,34 @@ void SetPoints(QWidget* w, double points) {
     w->setFont(f);
 }
 
+// The pause's timer. Meanwhile the table is busy: no click, key or menu of the player's
+// reaches the window, as under a box.
+class BusyTable : public QTimer {
+public:
+    using QTimer::QTimer;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return QTimer::eventFilter(watched, event);
+        }
+    }
+};
+
 }  // namespace
 
 std::optional<Reply> Form1::Ask(const Request& request) {
@@ -133,8 +161,9 @@ std::optional<Reply> Form1::StartPause(int milliseconds, const std::function<voi
     repaint();
     // The player sees that the table is busy: the game takes no command until it is over.
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    auto* timer = new QTimer(this);
+    auto* timer = new BusyTable(this);
     timer->setSingleShot(true);
+    qApp->installEventFilter(timer);
     // The busy cursor goes with the timer, also when the window goes first.
     connect(timer, &QObject::destroyed, [] { QApplication::restoreOverrideCursor(); });
     connect(timer, &QTimer::timeout, this, [timer, done] {

@@ -231,13 +231,19 @@ TEST_F(Extras, EveryMenuListHasTheMenuBarsFontAtEverySize) {
 
 TEST_F(Extras, ThePauseAfterAMoveShowsThatTheTableIsBusy) {
     Qt::CursorShape during = Qt::ArrowCursor;
+    auto* say = Control<QLineEdit>(*form, "txtSay");
     QTimer::singleShot(5, [&] {
         if (QApplication::overrideCursor()) during = QApplication::overrideCursor()->shape();
+        QTest::keyClicks(say, "x");
     });
-    // The pause runs on a timer: the window's own loop paints on meanwhile.
+    // The pause runs on a timer: the window's own loop paints on meanwhile, and takes no
+    // input of the player's.
     EXPECT_FALSE(form->Ask(Request::Pause(200)).has_value());
     EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
     EXPECT_EQ(during, Qt::BusyCursor);
+    EXPECT_TRUE(say->text().isEmpty()) << "a key reached the window during the pause";
+    QTest::keyClicks(say, "y");
+    EXPECT_EQ(say->text(), "y") << "the keys come through again after it";
 }
 
 TEST_F(Extras, ConnectingCanBeCancelledAndEndsInBoundedTime) {
