@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/box_keys.h"
+#include "app/box_title.h"
 #include "app/form1.h"
 #include "game/melds.h"
 #include "game/seen_by.h"
@@ -39,7 +40,7 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
     LogRefusal(text);
     if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
     QMessageBox box(this);
-    box.setWindowTitle(Q(title));
+    box.setWindowTitle(BoxTitle(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(Q(text).replace("\r\n", "\n"));
     switch (icon) {
@@ -60,6 +61,7 @@ int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& t
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    FitTitle(box);
     BoxKeyQuietTime quiet(&box);
     const int answer = box.exec();
     if (buttons == Buttons::Ok) return kAnswerOk;
@@ -70,10 +72,11 @@ std::string Form1::InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) {
     if (options_.inputBox) return options_.inputBox(prompt, title, defaultText);
     QInputDialog dialog(this);
-    dialog.setWindowTitle(Q(title));
+    dialog.setWindowTitle(BoxTitle(title));
     dialog.setLabelText(Q(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(Q(defaultText));
+    FitTitle(dialog);
     // A pasted megabyte is cut before the box lays it out; what is left is still longer than
     // any address, so the game refuses it in words.
     if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
