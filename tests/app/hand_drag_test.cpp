@@ -17,13 +17,8 @@ namespace {
 constexpr Integer kSevenSpades = 7, kSevenDiamonds = 20, kSevenClubs = 33;
 constexpr Integer kTwoHearts = 41, kKingClubs = 39;
 
-class HandDrag : public ::testing::Test {
+class HandDrag : public WindowTest {
 protected:
-    FakeLink link;
-    Boxes boxes;
-    app::Form1 form{link, TestOptions(boxes)};
-    TableState& st = form.game().MutableState();
-
     void SetUp() override {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -31,22 +26,17 @@ protected:
         Deal();
     }
     void Deal() {
-        // Our turn, drawn already, in a round in play against a connected peer, with the
-        // opponent's Eight to Ten of Spades on the table.
-        st.Role = kServer;
-        link.states[1] = kStateConnected;
-        st.GamesPlayed = 1;
-        st.MyTurn = kTrue;
+        // Our turn, drawn already, with the opponent's Eight to Ten of Spades on the table.
+        OurTurn();
         st.HasDrawn = kTrue;
         st.StackCount = 20;
         for (int i = 0; i < 20; ++i) st.Stack[i] = 43;
-        form.game().SetPauseMilliseconds(0);
         const Integer hand[] = {kTwoHearts, kSevenSpades, kSevenDiamonds, kSevenClubs, kKingClubs};
         st.LocalCount = 5;
         for (int i = 0; i < 5; ++i) st.LocalHand[i] = hand[i];
         st.RemoteCount = 7;
-        form.game().MutableMelds() = {};
-        AddColumn(form.game().MutableMelds(), {8, 9, 10}, Side::Remote);
+        melds = {};
+        AddColumn(melds, {8, 9, 10}, Side::Remote);
         form.game().RefreshHands('B');
         form.RefreshMelds();
     }
@@ -76,11 +66,6 @@ protected:
     QPoint OnTheMeld() {
         const display::CardImage* top = form.View().Meld()[1];
         return top->mapToGlobal(QPoint(top->width() / 2, top->height() / 2));
-    }
-    int Selected() {
-        int n = 0;
-        for (int i = 0; i < st.LocalCount; ++i) n += form.game().LocalSelection()[i] != 0;
-        return n;
     }
 };
 
