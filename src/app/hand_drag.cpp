@@ -114,17 +114,27 @@ void HandDrag::Start() {
     const int count = static_cast<int>(cards.size());
     const QSize whole(card.width() + step * (count - 1), card.height());
     const qreal ratio = picture_->devicePixelRatioF();
-    QPixmap pixmap(whole * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    const auto canvas = [&] {
+        QPixmap pixmap(whole * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        return pixmap;
+    };
+    QPixmap fan = canvas();
     {
-        QPainter p(&pixmap);
-        p.setOpacity(0.85);
+        QPainter p(&fan);
         for (int i = 0; i < count; ++i) {
             const QRectF at(i * step, 0, card.width(), card.height());
             deck_.Draw(p, at, cards[static_cast<std::size_t>(i)]->Picture().Number,
                        display::PixelSize(*pressed));
         }
+    }
+    // The fan as a whole lets the table show through a little, each card covering the next.
+    QPixmap pixmap = canvas();
+    {
+        QPainter p(&pixmap);
+        p.setOpacity(0.85);
+        p.drawPixmap(0, 0, fan);
     }
     const auto place = std::find(cards.begin(), cards.end(), pressed);
     const int ordinal = place == cards.end() ? 0 : static_cast<int>(place - cards.begin());
