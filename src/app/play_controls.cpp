@@ -157,7 +157,8 @@ void Form1::BuildHandDrag() {
             Command([&] { game_.frTable_Click(); });
         }
     };
-    handDrag_ = new HandDrag(client_, *deck_, std::move(hooks));
+    // Over the whole window, the panels beside the table included.
+    handDrag_ = new HandDrag(this, *deck_, std::move(hooks));
     for (display::CardImage* image : view_->Local()) handDrag_->Watch(image);
 }
 
