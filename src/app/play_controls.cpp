@@ -23,7 +23,7 @@ const char* const kKeyShowMeldable = "help/showMeldable";
 inline const QColor kMeldableColour{129, 199, 132};  // a light green, apart from the amber
 inline const QColor kHintColour{77, 208, 225};
 inline const QColor kCursorColour{255, 255, 255};
-inline const QColor kDropColour{255, 241, 118};  // the meld a dragged selection goes on
+inline const QColor kDropColour{240, 98, 146};  // the meld a dragged selection goes on: pink
 
 // A double click on a hand card offers it as the discard; its first click's selection is
 // taken back first.
