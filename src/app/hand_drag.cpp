@@ -2,6 +2,7 @@
 #include "app/hand_drag.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -47,6 +48,31 @@ HandDrag::~HandDrag() {
 void HandDrag::Watch(CardImage* image) {
     image->installEventFilter(this);
 }
+
+namespace {
+
+// Escape, wherever the focus is, while a drag lasts.
+class EscapeKey : public QObject {
+public:
+    EscapeKey(QObject* parent, std::function<void()> pressed)
+        : QObject(parent), pressed_(std::move(pressed)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        pressed_();
+        return true;
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+
+}  // namespace
 
 bool HandDrag::eventFilter(QObject* watched, QEvent* event) {
     const auto* image = qobject_cast<CardImage*>(watched);
@@ -145,6 +171,7 @@ void HandDrag::Start() {
     picture_->show();
     QApplication::setOverrideCursor(Qt::ClosedHandCursor);
     cursorSet_ = true;
+    escape_ = new EscapeKey(this, [this] { Finish({}, false); });
 }
 
 void HandDrag::Follow(QPoint global) {
@@ -163,6 +190,12 @@ void HandDrag::Finish(QPoint global, bool drop) {
 
 void HandDrag::Reset() {
     if (dragging_) {
+        // Not deleted at once: Escape may be what brought the drag to its end.
+        if (escape_) {
+            qApp->removeEventFilter(escape_);
+            escape_->deleteLater();
+        }
+        escape_ = nullptr;
         picture_->hide();
         picture_->clear();
         hooks_.hover({});

@@ -2,7 +2,8 @@
 // Dragging the selected cards of the hand onto the table. Pressed on a selected card (or on
 // one the press selects) and moved further than the system's drag distance, the selection
 // follows the pointer as a picture of its cards; let go over the table it is laid down as a
-// new meld, over a meld it is laid off there, and anywhere else nothing happens. A press on a
+// new meld, over a meld it is laid off there, and anywhere else (or after Escape) nothing
+// happens. A press on a
 // selected card that does not move is the click it always was: it is passed on when the
 // button comes up, so the card is unselected as before.
 #pragma once
@@ -69,8 +70,9 @@ private:
     const display::Deck& deck_;
     Hooks hooks_;
     QPointer<QLabel> picture_;
-    int slot_ = -1;          // the slot the left button went down on
-    bool heldBack_ = false;  // that press waits for the button to come up
+    QObject* escape_ = nullptr;  // watches for Escape while dragging
+    int slot_ = -1;              // the slot the left button went down on
+    bool heldBack_ = false;      // that press waits for the button to come up
     bool dragging_ = false;
     bool cursorSet_ = false;
     QPoint pressedAt_;  // global

@@ -152,7 +152,8 @@ TEST_F(HandDrag, ADropThatIsNoMeldIsRefusedAsTheClickIs) {
 }
 
 // While the cards are dragged their picture follows the pointer, and a meld under it is
-// ringed; a press on a selected card that moves less than the drag distance is a click.
+// ringed; a press on a selected card that moves less than the drag distance is a click, and
+// Escape gives a drag up.
 TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
     Select({kSevenSpades, kSevenDiamonds});
     display::CardImage* card = Card(kSevenDiamonds);
@@ -183,6 +184,19 @@ TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
     QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(EmptyTable()));
     EXPECT_FALSE(form.Drag().Dragging());
     EXPECT_EQ(boxes.texts, std::vector<std::string>{text::kSelectThreeFirst});
+
+    // Escape gives a drag up: let go over the table, nothing is laid and nothing is said.
+    boxes.texts.clear();
+    QTest::mousePress(card, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(card, meld / 2);
+    QTest::mouseMove(card, card->mapFromGlobal(EmptyTable()));
+    ASSERT_TRUE(form.Drag().Dragging());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.Drag().Dragging());
+    EXPECT_FALSE(form.Drag().Picture().isVisible());
+    QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(EmptyTable()));
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(Selected(), 2);
 }
 
 }  // namespace
