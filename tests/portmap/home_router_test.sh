@@ -261,6 +261,26 @@ release
 wait "$probe_pid" 2>/dev/null
 check "9003 is removed at the end" not_mapped 9003
 
+# --- the router restarts between two checks: its own notices have the mapping checked at once.
+# No timer of the probe's comes within ten minutes: only the router's goodbye and its notices
+# on coming back can bring the two lines (each waited for 30 s at most).
+held probe5 in_ns "$lan" "$probe" 9005 --upnp-only --check-ms 600000 --retry-ms 600000
+probe_pid=$held_pid
+line=$(nth_line "$work/probe5.out" 1)
+check "mapped before the router says goodbye ($line)" \
+    test "$line" = "UPnP: Reachable from the internet at 198.20.0.1:9005"
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+line=$(first_line "$work/probe5.out" "No longer reachable")
+check "the router's goodbye: no longer reachable at once ($line)" test "$line" = \
+    "No longer reachable from the internet: the router dropped the mapping of port 9005 (no answer)"
+start_daemon "$work/miniupnpd-notified.log"
+line=$(first_line "$work/probe5.out" "again")
+check "the router's notices on its return: reachable again at once ($line)" \
+    test "$line" = "Reachable from the internet again at 198.20.0.1:9005"
+release
+wait "$probe_pid" 2>/dev/null
+check "9005 is removed at the end" not_mapped 9005
+
 # --- a NAT-PMP mapping left by a crashed run is taken over by a later UPnP run ------------
 held probe4 ip netns exec "$lan" "$probe" 9004 --natpmp-only
 probe_pid=$held_pid
