@@ -51,6 +51,8 @@ struct PortMapper::Shared {
         if (stopped.valid()) (void)!write(stopped.get(), &one, sizeof one);
     }
     enum class Woken { Stopped, Time, News };
+    static constexpr milliseconds kNewsFloor{1000};
+    Deadline nextNews{};  // the worker's own
     // Waits for the stop, the time, or news from the router that the mapping may be gone.
     Woken Sleep(milliseconds time, RouterNews* news) {
         if (!news || !stopped.valid()) {
@@ -61,10 +63,17 @@ struct PortMapper::Shared {
         std::vector<pollfd> waits{{stopped.get(), POLLIN, 0}};
         for (const int socket : news->Sockets()) waits.push_back({socket, POLLIN, 0});
         const Deadline end = After(time);
+        bool heard = false;
         for (;;) {
             if (Stopped()) return Woken::Stopped;
-            const int left = MillisecondsLeft(end);
-            if (left <= 0) return Woken::Time;
+            const Deadline now = Clock::now();
+            // A router that floods its news has the mapping checked once a second at most.
+            if (heard && now >= nextNews) {
+                nextNews = now + kNewsFloor;
+                return Woken::News;
+            }
+            if (now >= end) return Woken::Time;
+            const int left = MillisecondsLeft(heard ? std::min(end, nextNews) : end);
             if (poll(waits.data(), waits.size(), left) < 0 && errno != EINTR) {
                 // Nothing to hear after all: the time alone.
                 std::unique_lock lock(mutex);
@@ -73,7 +82,7 @@ struct PortMapper::Shared {
             }
             for (std::size_t i = 1; i < waits.size(); ++i) {
                 const short seen = waits[i].revents;
-                if ((seen & POLLIN) && news->Take(waits[i].fd) && !Stopped()) return Woken::News;
+                if ((seen & POLLIN) && news->Take(waits[i].fd)) heard = true;
                 if (!(seen & POLLIN) && seen != 0) waits[i].fd = -1;  // broken: heard no more
             }
         }
