@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a router announces on the LAN by itself that may mean the mapping is gone, so it is
 // checked at once rather than at the next renewal: a UPnP router saying goodbye or coming up
 // with a new boot id, a NAT-PMP router announcing its address after a restart (its epoch went
