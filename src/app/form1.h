@@ -180,8 +180,8 @@ private:
     std::optional<Reply> StartPause(int milliseconds, const std::function<void()>& done);
     // After the box that says the opponent left: Yes starts a new game against the computer.
     std::optional<Reply> AskPlayAgain(const std::function<void(int)>& done);
-    // The code the host asks for, answered before the private table goes on.
-    std::string AskForCode();
+    // The code the host asks for; the private table goes on once it is typed.
+    std::optional<std::string> AskForCode();
     GameLogPanel& Panel();
     void BuildDesign();
     void BuildMenus();
