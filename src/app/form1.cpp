@@ -23,6 +23,7 @@
 #include <array>
 #include <utility>
 
+#include "app/box_title.h"
 #include "app/rules_text.h"
 #include "bot/levels.h"
 #include "parlino_config.h"
@@ -68,6 +69,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     BuildOwnMenus();
     BuildSideViews();
     dialog_ = new Dialog(this);
+    dialog_->setWindowTitle(BoxTitle({}));
     // The window opens with its inside at the design size; activation maximises it.
     const int dock = dockLog_->isHidden() ? 0 : dockLog_->sizeHint().width();
     resize(client_->width() + dock,

@@ -26,6 +26,7 @@
 #include "app/deal_notice.h"
 #include "app/dialog.h"
 #include "app/game_log_panel.h"
+#include "app/hand_drag.h"
 #include "app/move_words.h"
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
@@ -113,6 +114,9 @@ public:
     const RingSet& MeldableRings() const { return *meldableRings_; }
     const RingSet& HintRings() const { return *hintRings_; }
     const RingSet& CursorRing() const { return *cursorRing_; }
+    // Dragging the selection onto the table, and the ring over the meld it would go on.
+    const HandDrag& Drag() const { return *handDrag_; }
+    const RingSet& DropRings() const { return *dropRings_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -200,6 +204,7 @@ private:
     // Keys, the double click, Show Meldable Cards and the Hint (play_controls.cpp).
     void BuildPlayControls();
     void MoveCursor(int step);
+    void BuildHandDrag();
     void ShowHint();
     void PlaceHints();
     // A new game against the computer without quitting, the one in play lost when resigned
@@ -310,6 +315,8 @@ private:
     std::unique_ptr<RingSet> meldableRings_;
     std::unique_ptr<RingSet> hintRings_;
     std::unique_ptr<RingSet> cursorRing_;
+    std::unique_ptr<RingSet> dropRings_;
+    HandDrag* handDrag_ = nullptr;
     std::vector<Integer> hintCards_;
     std::array<Integer, 4> hintPosition_{};
     int cursor_ = -1;  // the hand card the arrow keys are on

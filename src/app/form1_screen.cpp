@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/box_keys.h"
+#include "app/box_title.h"
 #include "app/form1.h"
 #include "game/melds.h"
 #include "game/seen_by.h"
@@ -93,7 +94,7 @@ std::optional<int> Form1::OpenBox(const std::string& text, Buttons buttons,
     if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(Q(title));
+    box->setWindowTitle(BoxTitle(title));
     box->setTextFormat(Qt::PlainText);
     box->setText(Q(text).replace("\r\n", "\n"));
     switch (icon) {
@@ -114,6 +115,7 @@ std::optional<int> Form1::OpenBox(const std::string& text, Buttons buttons,
         box->setStandardButtons(QMessageBox::Ok);
         box->setDefaultButton(QMessageBox::Ok);
     }
+    FitTitle(*box);
     auto* quiet = new BoxKeyQuietTime(box);
     quiet->setParent(box);
     // Modal to the whole program, as before, but no loop of its own: the answer comes back
@@ -140,10 +142,11 @@ std::optional<Reply> Form1::OpenInputBox(const Request& request,
     }
     auto* dialog = new QInputDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(Q(request.title));
+    dialog->setWindowTitle(BoxTitle(request.title));
     dialog->setLabelText(Q(request.text));
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setTextValue(Q(request.defaultText));
+    FitTitle(*dialog);
     // A pasted megabyte is cut before the box lays it out; what is left is still longer than
     // any address, so the game refuses it in words.
     if (auto* edit = dialog->findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);

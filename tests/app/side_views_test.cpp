@@ -141,14 +141,8 @@ TEST(HostAddresses, EveryAddressButLoopbackAndLinkLocalOnceIPv4FirstWithItsPort)
     }
 }
 
-class SideViews : public ::testing::Test {
+class SideViews : public WindowTest {
 protected:
-    FakeLink link;
-    Boxes boxes;
-    app::Form1 form{link, TestOptions(boxes)};
-    TableState& st = form.game().MutableState();
-    MeldTable& melds = form.game().MutableMelds();
-
     void SetUp() override {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
