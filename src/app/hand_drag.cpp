@@ -159,7 +159,7 @@ void HandDrag::Start() {
     QPixmap pixmap = canvas();
     {
         QPainter p(&pixmap);
-        p.setOpacity(0.85);
+        p.setOpacity(0.9);
         p.drawPixmap(0, 0, fan);
     }
     const auto place = std::find(cards.begin(), cards.end(), pressed);

@@ -133,7 +133,7 @@ TEST_F(HandDrag, TheDropDecidesWhatTheSelectionDoes) {
         EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
         EXPECT_FALSE(form.Drag().Dragging());
         EXPECT_FALSE(form.Drag().Picture().isVisible());
-        EXPECT_EQ(form.DropRings().Shown(), 0u);
+        EXPECT_FALSE(form.DropMark().isVisible());
     }
 }
 
@@ -176,9 +176,16 @@ TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
     EXPECT_TRUE(picture.isVisible());
     EXPECT_GT(picture.width(), card->width()) << "both cards are in the picture";
     EXPECT_TRUE(picture.geometry().contains(picture.parentWidget()->mapFromGlobal(OnTheMeld())));
-    EXPECT_EQ(form.DropRings().Shown(), 3u) << "the meld under the pointer is ringed";
+    ASSERT_TRUE(form.DropMark().isVisible()) << "the meld under the pointer is ringed";
+    QRect column;
+    for (int row = 0; row < 3; ++row)
+        column |= form.View().Meld()[static_cast<std::size_t>(row)]->geometry();
+    EXPECT_TRUE(form.DropMark().geometry().contains(column)) << "the whole meld, in one ring";
+    // PARLINO_SCREENSHOT_DIR set: a picture of the window in the middle of the drag.
+    if (const QString shots = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !shots.isEmpty())
+        form.grab().save(shots + "/drag-onto-a-meld.png");
     QTest::mouseMove(card, card->mapFromGlobal(EmptyTable()));
-    EXPECT_EQ(form.DropRings().Shown(), 0u);
+    EXPECT_FALSE(form.DropMark().isVisible());
     QTest::mouseRelease(card, Qt::RightButton, {}, card->mapFromGlobal(EmptyTable()));
     EXPECT_TRUE(form.Drag().Dragging()) << "only the left button ends the drag";
     QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(EmptyTable()));
