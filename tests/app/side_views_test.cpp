@@ -305,6 +305,8 @@ TEST_F(SideViews, AnOverlongPasteIsCutInTheBoxRefusedAndNotRemembered) {
             box->accept();
         });
         first.findChild<QAction*>("mnuClient")->trigger();
+        // The box is open and the command has returned; the game goes on once it is answered.
+        ASSERT_TRUE(WaitFor([&] { return !first.game().Waiting(); }));
         EXPECT_TRUE(l.calls.empty());
     }
     EXPECT_EQ(maxLength, 300);

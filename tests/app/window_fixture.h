@@ -70,7 +70,8 @@ inline bool PlayTheWindowsSide(app::Form1& form, const std::function<bool()>& do
     bot::Player chooser(bot::Level::Default, 11);
     for (int step = 0; step < steps && !done(); ++step) {
         const std::optional<bot::Move> move =
-            form.game().State().MyTurn != 0 ? chooser.Choose(form.game()) : std::nullopt;
+            form.game().State().MyTurn != 0 && !form.game().Waiting() ? chooser.Choose(form.game())
+                                                                      : std::nullopt;
         if (move) {
             bot::Perform(form.game(), *move);
         } else {
