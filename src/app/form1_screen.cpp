@@ -184,9 +184,9 @@ std::string Form1::AskForCode() {
     if (options_.inputBox) return options_.inputBox(prompt, "Invitation code", "");
     QInputDialog dialog(this);
     dialog.setWindowTitle("Invitation code");
-    FitTitle(dialog);
     dialog.setLabelText(Q(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
+    FitTitle(dialog);
     if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.textValue().toStdString();
