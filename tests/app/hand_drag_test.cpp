@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "game/cards.h"
 #include "game/texts.h"
 #include "window_fixture.h"
 
@@ -204,6 +205,21 @@ TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
     QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(EmptyTable()));
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(Selected(), 2);
+}
+
+// The right button pressed while the left is held on a selected card: the left press was a
+// click, as it always was (the card is unselected), and the right offers the discard.
+TEST_F(HandDrag, TheRightButtonDuringAHeldPressMakesItAClick) {
+    Select({kKingClubs});
+    display::CardImage* king = Card(kKingClubs);
+    QTest::mousePress(king, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(king, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Selected(), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Discard the " + GetCardName(kKingClubs, true) + "?");
+    QTest::mouseRelease(king, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(king, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Selected(), 0) << "the release does not click again";
 }
 
 }  // namespace
