@@ -208,15 +208,19 @@ TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
 }
 
 // The right button pressed while the left is held on a selected card: the left press was a
-// click, as it always was (the card is unselected), and the right offers the discard.
+// click, as it always was (the card is unselected), and the right offers the card as the
+// discard.
 TEST_F(HandDrag, TheRightButtonDuringAHeldPressMakesItAClick) {
+    // The King came from the top of the up pile: the discard is refused and the hand stays.
+    st.NoDiscardCard = kKingClubs;
     Select({kKingClubs});
     display::CardImage* king = Card(kKingClubs);
     QTest::mousePress(king, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mousePress(king, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(Selected(), 0);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "Discard the " + GetCardName(kKingClubs, true) + "?");
+    EXPECT_EQ(boxes.texts[0], text::kMayNotDiscard + GetCardName(kKingClubs, true));
+    EXPECT_EQ(st.LocalCount, 5);
     QTest::mouseRelease(king, Qt::RightButton, {}, QPoint(5, 5));
     QTest::mouseRelease(king, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(Selected(), 0) << "the release does not click again";
