@@ -35,16 +35,27 @@ std::string Describe(const Move& move) {
 
 std::vector<Integer> View::Hand() const {
     std::vector<Integer> hand;
-    for (int i = 0; i < st.LocalCount; ++i) {
+    for (int i = 0; i < st.Count(seat); ++i) {
         // Only the codes of cards: anything else a peer put there is not a card to play.
-        if (IsCardCode(st.LocalHand[i])) hand.push_back(st.LocalHand[i]);
+        if (IsCardCode(st.Hand(seat)[i])) hand.push_back(st.Hand(seat)[i]);
     }
     return hand;
 }
 
+std::vector<Integer> View::SeenTaken() const {
+    std::vector<Integer> cards;
+    if (seat == Side::Local) {
+        for (int i = 0; i < st.KnownCount; ++i) cards.push_back(st.KnownCards[i]);
+        return cards;
+    }
+    for (std::uint64_t left = takenByOther; left != 0; left &= left - 1)
+        cards.push_back(static_cast<Integer>(std::countr_zero(left)));
+    return cards;
+}
+
 std::vector<Move> LegalDraws(const View& v) {
     if (!v.ToDraw()) return {};
-    return rules::LegalMoves(v.st, v.table, Side::Local);
+    return rules::LegalMoves(v.st, v.table, v.seat);
 }
 
 std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) {
@@ -70,13 +81,9 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
     return moves;
 }
 
-bool DiscardAllowed(const TableState& st, const MeldTable& table, Integer card) {
-    return rules::MayDiscard(st, table, Side::Local, card) == rules::DiscardRefusal::None;
-}
-
 std::vector<Move> LegalPlays(const View& v) {
     if (!v.ToPlay()) return {};
-    return rules::LegalMoves(v.st, v.table, Side::Local);
+    return rules::LegalMoves(v.st, v.table, v.seat);
 }
 
 namespace {
