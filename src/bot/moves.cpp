@@ -67,11 +67,18 @@ std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) 
     return moves;
 }
 
-std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable& table,
-                              Integer mustMeld) {
+std::vector<MeldCards> Columns(const MeldTable& table) {
+    std::vector<MeldCards> columns;
+    columns.reserve(static_cast<std::size_t>(table.ColumnCount()));
+    for (int col = 0; col < table.ColumnCount(); ++col) columns.push_back(ColumnCards(table, col));
+    return columns;
+}
+
+std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand,
+                              const std::vector<MeldCards>& columns, Integer mustMeld) {
     std::vector<Move> moves;
-    for (int col = 0; col < table.ColumnCount(); ++col) {
-        const MeldCards column = ColumnCards(table, col);
+    for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
+        const MeldCards& column = columns[static_cast<std::size_t>(col)];
         if (column.empty()) continue;
         for (std::vector<Integer>& cards : rules::LayOffCandidates(hand, column)) {
             if (rules::MayLayDown(cards, mustMeld, true, column) == rules::LayDownRefusal::None)

@@ -52,10 +52,13 @@ std::vector<Move> LegalDraws(const View& v);
 // a card that must be melded, only those that include it.
 std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld);
 
-// Lay-offs of cards of `hand` onto the columns of `table`; one move per way of extending a
+// The cards of every column of the table, column by column.
+std::vector<MeldCards> Columns(const MeldTable& table);
+
+// Lay-offs of cards of `hand` onto the table's `columns`; one move per way of extending a
 // column, each extension as a whole.
-std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable& table,
-                              Integer mustMeld);
+std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand,
+                              const std::vector<MeldCards>& columns, Integer mustMeld);
 
 // Every move allowed once the player has drawn (rules::LegalMoves): melds, lay-offs and
 // discards.

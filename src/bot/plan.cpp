@@ -75,44 +75,40 @@ struct Outlook {
     double floating = 2;          // laying every card down and floating
     std::vector<Integer> theirs;  // cards the opponent took from the up pile and still holds
 
-    // How likely each card is to come, by its code (none for code 0, which no place holds).
-    std::array<double, kNumCards + 1> chance{};
+    // By card code, kept beside `where` as it is marked: how likely the card is to come (a
+    // card nobody has seen can still come; one on the up pile only if someone takes it down
+    // to it; code 0, no card, never).
+    std::array<double, kNumCards + 1> chance;  // filled by Look
 
-    double Available(Integer c) const {
-        return IsCardCode(c) ? chance[static_cast<std::size_t>(c)] : 0.0;
+    void Mark(Integer c, Seen seen) {
+        where[static_cast<std::size_t>(c)] = seen;
+        chance[static_cast<std::size_t>(c)] = seen == Seen::Unseen   ? kUnseenChance
+                                              : seen == Seen::UpPile ? kUpPileChance
+                                                                     : 0.0;
     }
-    void Settle() {
-        for (int c = 1; c <= kNumCards; ++c) {
-            switch (where[static_cast<std::size_t>(c)]) {
-                case Seen::Unseen:
-                    chance[static_cast<std::size_t>(c)] = kUnseenChance;
-                    break;
-                case Seen::UpPile:
-                    chance[static_cast<std::size_t>(c)] = kUpPileChance;
-                    break;
-                default:
-                    chance[static_cast<std::size_t>(c)] = 0.0;
-            }
-        }
-    }
+    // `c` is a card's code or 0 (no card, outside a suit's places).
+    double Available(Integer c) const { return chance[static_cast<std::size_t>(c)]; }
 };
 
-// The outlook of `seat`, which saw the other seat take `seenTaken` from the up pile.
-Outlook Look(const TableState& st, const MeldTable& table, Side seat,
+// The outlook of `seat`, which saw the other seat take `seenTaken` from the up pile, with the
+// table's columns as `columns`.
+Outlook Look(const TableState& st, const std::vector<MeldCards>& columns, Side seat,
              const std::vector<Integer>& seenTaken) {
     Outlook o;
+    o.chance.fill(kUnseenChance);
+    o.chance[0] = 0.0;
     // A code that names no card (only a hostile peer sends one) stays unseen.
     auto mark = [&](Integer c, Seen seen) {
-        if (IsCardCode(c)) o.where[static_cast<std::size_t>(c)] = seen;
+        if (IsCardCode(c)) o.Mark(c, seen);
     };
     for (int i = 0; i < st.Count(seat); ++i) mark(st.Hand(seat)[i], Seen::Mine);
-    for (int col = 0; col < table.ColumnCount(); ++col) {
-        for (Integer c : ColumnCards(table, col)) mark(c, Seen::Table);
+    for (const MeldCards& column : columns) {
+        for (Integer c : column) mark(c, Seen::Table);
     }
     for (int i = 0; i < st.UpPileCount; ++i) mark(st.UpPile[i], Seen::UpPile);
     for (const Integer c : seenTaken) {
         if (IsCardCode(c) && o.where[c] == Seen::Unseen) {
-            o.where[c] = Seen::TheirsKnown;
+            o.Mark(c, Seen::TheirsKnown);
             o.theirs.push_back(c);
         }
     }
@@ -125,14 +121,26 @@ Outlook Look(const TableState& st, const MeldTable& table, Side seat,
     o.potential = std::clamp(st.StackCount / kStackForFullPromise, kLeastPromise, 1.0);
     o.goOut = kGoOutPerOpponentCard * st.Count(other) + kGoOutBase;
     o.floating = o.goOut - kFloatingBelowGoOut;
-    o.Settle();
     return o;
 }
+
+// The card at a run place of a suit, for the places two beyond either end too (no card, 0).
+constexpr int kPlaceMargin = 2;
+constexpr auto kPlaceCards = [] {
+    std::array<std::array<Integer, kRunPlaces + 2 * kPlaceMargin>, kHearts + 1> cards{};
+    for (int suit = kSpades; suit <= kHearts; ++suit) {
+        for (int p = -kPlaceMargin; p < kRunPlaces + kPlaceMargin; ++p)
+            cards[static_cast<std::size_t>(suit)][static_cast<std::size_t>(p + kPlaceMargin)] =
+                RunPlaceCard(suit, p);
+    }
+    return cards;
+}();
 
 // What a kept card may still become: part of a set with its pair, or of a run with its
 // neighbours, as long as the missing cards can still come.
 double Promise(Cards kept, Integer c, const Outlook& o) {
-    auto holds = [&](Integer x) { return (kept & Bit(x)) != 0; };
+    // `x` is a card's code or 0, whose bit no set of cards holds.
+    auto holds = [&](Integer x) { return (kept >> x & 1) != 0; };
     const int value = GetCardValue(c);
     const int suit = GetCardSuit(c);
     int partners = 0;
@@ -149,23 +157,38 @@ double Promise(Cards kept, Integer c, const Outlook& o) {
     double best = partners >= 2   ? kPromiseSet
                   : partners == 1 ? kPromisePair * std::min(1.0, missing / kChancesForFullPromise)
                                   : 0.0;
+    const auto& at = kPlaceCards[static_cast<std::size_t>(suit)];
+    auto card = [&](int place) { return at[static_cast<std::size_t>(place + kPlaceMargin)]; };
     // The Ace has a place at each end of the suit.
     const int places[2] = {LowPlace(value), HighPlace(value)};
     for (int k = 0; k < (places[0] == places[1] ? 1 : 2); ++k) {
         const int p = places[k];
         for (int d : {-1, 1}) {
-            if (holds(RunPlaceCard(suit, p + d))) {
-                const double ends = o.Available(RunPlaceCard(suit, p - d)) +
-                                    o.Available(RunPlaceCard(suit, p + 2 * d));
+            if (holds(card(p + d))) {
+                const double ends = o.Available(card(p - d)) + o.Available(card(p + 2 * d));
                 best =
                     std::max(best, kPromiseRunEnd * std::min(1.0, ends / kChancesForFullPromise));
             }
-            if (holds(RunPlaceCard(suit, p + 2 * d))) {
-                best = std::max(best, kPromiseGap * o.Available(RunPlaceCard(suit, p + d)));
+            if (holds(card(p + 2 * d))) {
+                best = std::max(best, kPromiseGap * o.Available(card(p + d)));
             }
         }
     }
     return best;
+}
+
+// What each card costs left in a hand, by code.
+const std::array<Integer, kNumCards + 1> kHandValues = [] {
+    std::array<Integer, kNumCards + 1> values{};
+    for (int c = 1; c <= kNumCards; ++c)
+        values[static_cast<std::size_t>(c)] = HandValue(static_cast<Integer>(c));
+    return values;
+}();
+
+// One kept card's share of the hand's worth: what it may become against what it may cost.
+double KeptCard(Cards kept, Integer c, const Outlook& o) {
+    return o.potential * Promise(kept, c, o) -
+           o.deadweight * kHandValues[static_cast<std::size_t>(c)];
 }
 
 // The kept cards at the end of the turn: what they may cost against what they may become.
@@ -173,10 +196,39 @@ double Keep(Cards kept, const Outlook& o) {
     double score = 0;
     for (Cards left = kept; left != 0; left &= left - 1) {
         const auto c = static_cast<Integer>(std::countr_zero(left));
-        score += o.potential * Promise(kept, c, o) - o.deadweight * HandValue(c);
+        score += KeptCard(kept, c, o);
     }
     return score;
 }
+
+// Keep(rest without d) for every d of `rest`, from the shares of the whole of `rest`: a card's
+// promise looks only at cards of its value and of its suit, so only those shares change when
+// d goes. The sums run in the same order as Keep's, so they come out the same to the bit.
+class KeepWithout {
+public:
+    KeepWithout(Cards rest, const Outlook& o) : rest_(rest), o_(o) {
+        for (Cards left = rest; left != 0; left &= left - 1) {
+            const auto c = static_cast<std::size_t>(std::countr_zero(left));
+            share_[c] = KeptCard(rest, static_cast<Integer>(c), o);
+        }
+    }
+    double Of(Integer d) const {
+        const Cards kept = rest_ & ~Bit(d);
+        double score = 0;
+        for (Cards left = kept; left != 0; left &= left - 1) {
+            const auto c = static_cast<Integer>(std::countr_zero(left));
+            const bool near =
+                GetCardValue(c) == GetCardValue(d) || GetCardSuit(c) == GetCardSuit(d);
+            score += near ? KeptCard(kept, c, o_) : share_[static_cast<std::size_t>(c)];
+        }
+        return score;
+    }
+
+private:
+    Cards rest_;
+    const Outlook& o_;
+    std::array<double, kNumCards + 1> share_;  // set for the cards of rest_ only
+};
 
 // What the discard may give the opponent; `fitsTable`: it could be laid off on the table.
 double GiftOf(Integer d, bool fitsTable, const Outlook& o) {
@@ -198,10 +250,10 @@ struct Use {
 };
 
 // The whole meld a move makes: its cards with, for a lay-off, the column's.
-MeldCards WholeMeld(const Move& m, const MeldTable& table) {
+MeldCards WholeMeld(const Move& m, const std::vector<MeldCards>& columns) {
     MeldCards whole(m.cards.begin(), m.cards.end());
     if (m.kind == Move::Kind::LayOff) {
-        for (Integer c : ColumnCards(table, m.index)) whole.push_back(c);
+        for (Integer c : columns[static_cast<std::size_t>(m.index)]) whole.push_back(c);
     }
     SortMeld(whole);
     return whole;
@@ -218,19 +270,23 @@ struct Plan {
 // lay-off per column), then the best allowed discard.
 class PlanSearch {
 public:
-    // The plans of `seat`, which saw the other seat take `seenTaken` from the up pile.
-    PlanSearch(const TableState& st, const MeldTable& table, Side seat,
-               const std::vector<Integer>& seenTaken)
-        : st_(st), table_(table), seat_(seat) {
+    // The plans of `seat`, which saw the other seat take `seenTaken` from the up pile, on a
+    // table whose columns hold `columns`.
+    PlanSearch(const TableState& st, const MeldTable& table, const std::vector<MeldCards>& columns,
+               Side seat, const std::vector<Integer>& seenTaken)
+        : st_(st),
+          table_(table),
+          seat_(seat),
+          columns_(columns),
+          outlook_(Look(st, columns_, seat, seenTaken)) {
         std::vector<Integer> hand;
         for (int i = 0; i < st.Count(seat); ++i) {
             hand.push_back(st.Hand(seat)[i]);
             hand_ |= Bit(st.Hand(seat)[i]);
         }
-        outlook_ = Look(st, table, seat, seenTaken);
         // A card that can be laid off alone is one of the hand's lay-offs, found once here
         // rather than by looking over the table again for every card.
-        std::vector<Move> layOffs = LayOffsFrom(hand, table, 0);
+        std::vector<Move> layOffs = LayOffsFrom(hand, columns_, 0);
         Cards fits = 0;
         for (const Move& m : layOffs) {
             if (m.cards.size() == 1) fits |= Bit(m.cards.front());
@@ -244,8 +300,9 @@ public:
         std::optional<TableState> sheet;
         for (Move& m : MeldsFrom(hand, 0)) Add(std::move(m), sheet);
         for (Move& m : layOffs) Add(std::move(m), sheet);
-        std::stable_sort(uses_.begin(), uses_.end(),
-                         [](const Use& a, const Use& b) { return a.points > b.points; });
+        if (uses_.size() > 1)
+            std::stable_sort(uses_.begin(), uses_.end(),
+                             [](const Use& a, const Use& b) { return a.points > b.points; });
     }
 
     // `unknownDraw`: the hand is still to receive a card from the stack, which will be
@@ -281,7 +338,7 @@ private:
         for (Integer c : m.cards) u.cards |= Bit(c);
         std::vector<Integer> laid;
         if (!sheet) sheet = st_;
-        u.points = rules::ScoreLaid(*sheet, seat_, WholeMeld(m, table_), &laid);
+        u.points = rules::ScoreLaid(*sheet, seat_, WholeMeld(m, columns_), &laid);
         for (Integer c : laid) sheet->MeldPoints[c] = st_.MeldPoints[c];
         u.move = std::move(m);
         uses_.push_back(std::move(u));
@@ -327,8 +384,8 @@ private:
             return;
         }
         // The rules judge each discard on the table as the plan leaves it.
-        std::optional<Laid> laid;
-        if (!chosen.empty()) laid = AfterPlan(chosen);
+        const Laid* laid = chosen.empty() ? nullptr : &AfterPlan(chosen);
+        const KeepWithout keep(rest, outlook_);
         const TableState& after = laid ? laid->st : st_;
         const MeldTable& afterTable = laid ? laid->table : table_;
         for (Cards left = rest; left != 0; left &= left - 1) {
@@ -336,9 +393,8 @@ private:
             if (rules::MayDiscard(after, afterTable, seat_, d) != rules::DiscardRefusal::None)
                 continue;
             const Cards kept = rest & ~Bit(d);
-            const double end = kept == 0
-                                   ? outlook_.goOut
-                                   : Keep(kept, outlook_) - gift_[static_cast<std::size_t>(d)];
+            const double end =
+                kept == 0 ? outlook_.goOut : keep.Of(d) - gift_[static_cast<std::size_t>(d)];
             Consider(points + end, chosen, d);
         }
     }
@@ -350,8 +406,11 @@ private:
 
     // The plan's melds and lay-offs made with the rules' own moves; the one holding the card
     // that must be melded goes first, as the rules ask.
-    Laid AfterPlan(const std::vector<int>& chosen) const {
-        Laid laid{st_, table_};
+    const Laid& AfterPlan(const std::vector<int>& chosen) {
+        if (!scratch_) scratch_.emplace();
+        Laid& laid = *scratch_;
+        laid.st = st_;
+        laid.table = table_;
         std::vector<int> order = chosen;
         const Cards must = Bit(st_.MustMeld(seat_));
         std::stable_partition(order.begin(), order.end(), [&](int j) {
@@ -365,9 +424,11 @@ private:
     const TableState& st_;
     const MeldTable& table_;
     Side seat_;
-    Cards hand_ = 0;
+    const std::vector<MeldCards>& columns_;  // the cards of each column of the table
+    std::optional<Laid> scratch_;  // the table as a plan leaves it, made again for each plan judged
     Outlook outlook_;
-    std::array<double, kNumCards + 1> gift_{};
+    Cards hand_ = 0;
+    std::array<double, kNumCards + 1> gift_;  // set for the cards of the hand only
     std::vector<Use> uses_;
     bool unknownDraw_ = false;
     Cards must_ = 0;
@@ -393,14 +454,15 @@ std::optional<Move> ChooseDraw(const View& v) {
     double bestScore = -std::numeric_limits<double>::infinity();
     const long share = PlanSearch::kDrawChoiceLimit / static_cast<long>(draws.size());
     const std::vector<Integer> seenTaken = v.SeenTaken();
+    const std::vector<MeldCards> columns = Columns(v.table);
     for (const Move& m : draws) {
         Plan plan;
         if (m.kind == Move::Kind::DrawStack) {
-            plan = PlanSearch(v.st, v.table, v.seat, seenTaken).Best(true, 0, share);
+            plan = PlanSearch(v.st, v.table, columns, v.seat, seenTaken).Best(true, 0, share);
         } else {
             // A card from the up pile is worth taking only when it goes down this turn.
             const TableState after = AfterTake(v, m);
-            plan = PlanSearch(after, v.table, v.seat, seenTaken)
+            plan = PlanSearch(after, v.table, columns, v.seat, seenTaken)
                        .Best(false, v.st.UpPile[m.index], share);
         }
         if (plan.found && plan.score > bestScore) {
@@ -413,7 +475,8 @@ std::optional<Move> ChooseDraw(const View& v) {
 
 std::optional<Move> ChoosePlay(const View& v) {
     if (!v.ToPlay()) return std::nullopt;
-    PlanSearch search(v.st, v.table, v.seat, v.SeenTaken());
+    const std::vector<MeldCards> columns = Columns(v.table);
+    PlanSearch search(v.st, v.table, columns, v.seat, v.SeenTaken());
     const Plan plan = search.Best(false, 0);
     if (!plan.found) {
         const std::vector<Move> plays = LegalPlays(v);

@@ -67,6 +67,10 @@ std::vector<std::vector<Integer>> MeldCandidates(const std::vector<Integer>& han
             add(std::move(pick));
     }
     for (int suit = kSpades; suit <= kHearts; ++suit) {
+        int placesHeld = 0;
+        for (int p = kAceLowPlace; p <= kAceHighPlace; ++p)
+            placesHeld += holds(RunPlaceCard(suit, p)) ? 1 : 0;
+        if (placesHeld < static_cast<int>(kMinMeldCards)) continue;  // no run in this suit
         for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
             int hi = lo;
             while (hi <= kAceHighPlace && holds(RunPlaceCard(suit, hi)) &&
@@ -94,6 +98,15 @@ std::vector<std::vector<Integer>> LayOffCandidates(const std::vector<Integer>& h
             out = Subsets(OfValue(hand, value), kMostOfAKind - column.size());
         return out;
     }
+    std::uint64_t held = 0;
+    for (Integer c : hand) {
+        if (IsCardCode(c)) held |= std::uint64_t{1} << c;
+    }
+    // A card of a column that is no card's code names no suit a hand can hold; look for it as
+    // it is.
+    auto holds = [&](Integer c) {
+        return IsCardCode(c) ? (held >> c & 1) != 0 : Contains(hand, c);
+    };
     const int suit = GetCardSuit(column.front());
     const bool hasKing = std::any_of(column.begin(), column.end(),
                                      [](Integer c) { return GetCardValue(c) == kKing; });
@@ -107,14 +120,14 @@ std::vector<std::vector<Integer>> LayOffCandidates(const std::vector<Integer>& h
     std::vector<Integer> below;  // nearest first
     for (int lower = lo; lower >= kAceLowPlace; --lower) {
         if (lower < lo) {
-            if (!Contains(hand, RunPlaceCard(suit, lower))) break;
+            if (!holds(RunPlaceCard(suit, lower))) break;
             below.push_back(RunPlaceCard(suit, lower));
         }
         std::vector<Integer> cards = below;
         for (int upper = hi; upper <= kAceHighPlace; ++upper) {
             if (upper > hi) {
                 if (lower == kAceLowPlace && upper == kAceHighPlace) break;
-                if (!Contains(hand, RunPlaceCard(suit, upper))) break;
+                if (!holds(RunPlaceCard(suit, upper))) break;
                 cards.push_back(RunPlaceCard(suit, upper));
             }
             if (!cards.empty()) out.push_back(cards);
