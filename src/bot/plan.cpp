@@ -201,9 +201,23 @@ double Keep(Cards kept, const Outlook& o) {
     return score;
 }
 
-// Keep(rest without d) for every d of `rest`, from the shares of the whole of `rest`: a card's
-// promise looks only at cards of its value and of its suit, so only those shares change when
-// d goes. The sums run in the same order as Keep's, so they come out the same to the bit.
+// Whether a card's promise looks at `other`: the cards of its value, and those of its suit two
+// places away or nearer, at either end of the suit for an Ace.
+bool InReach(Integer c, Integer other) {
+    const int value = GetCardValue(c), otherValue = GetCardValue(other);
+    if (value == otherValue) return true;
+    if (GetCardSuit(c) != GetCardSuit(other)) return false;
+    for (const int p : {LowPlace(value), HighPlace(value)}) {
+        for (const int q : {LowPlace(otherValue), HighPlace(otherValue)}) {
+            if (std::abs(p - q) <= 2) return true;
+        }
+    }
+    return false;
+}
+
+// Keep(rest without d) for every d of `rest`, from the shares of the whole of `rest`: only the
+// shares of the cards whose promise looks at d change when d goes. The sums run in the same
+// order as Keep's, so they come out the same to the bit.
 class KeepWithout {
 public:
     KeepWithout(Cards rest, const Outlook& o) : rest_(rest), o_(o) {
@@ -217,9 +231,7 @@ public:
         double score = 0;
         for (Cards left = kept; left != 0; left &= left - 1) {
             const auto c = static_cast<Integer>(std::countr_zero(left));
-            const bool near =
-                GetCardValue(c) == GetCardValue(d) || GetCardSuit(c) == GetCardSuit(d);
-            score += near ? KeptCard(kept, c, o_) : share_[static_cast<std::size_t>(c)];
+            score += InReach(c, d) ? KeptCard(kept, c, o_) : share_[static_cast<std::size_t>(c)];
         }
         return score;
     }
@@ -460,10 +472,14 @@ std::optional<Move> ChooseDraw(const View& v) {
         if (m.kind == Move::Kind::DrawStack) {
             plan = PlanSearch(v.st, v.table, columns, v.seat, seenTaken).Best(true, 0, share);
         } else {
-            // A card from the up pile is worth taking only when it goes down this turn.
+            // A card from the up pile is worth taking only when it goes down this turn: a top
+            // card no meld or lay-off can take in has no plan (the rules let a card below the
+            // top be taken only when one can).
+            const Integer card = v.st.UpPile[m.index];
+            const bool top = m.index == v.st.UpPileCount - 1;
+            if (top && !CanLayDownAfterTake(v.st, v.table, card, v.seat)) continue;
             const TableState after = AfterTake(v, m);
-            plan = PlanSearch(after, v.table, columns, v.seat, seenTaken)
-                       .Best(false, v.st.UpPile[m.index], share);
+            plan = PlanSearch(after, v.table, columns, v.seat, seenTaken).Best(false, card, share);
         }
         if (plan.found && plan.score > bestScore) {
             bestScore = plan.score;
