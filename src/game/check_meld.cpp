@@ -81,6 +81,9 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
     bool strangerLaid = false;
     const std::uint64_t laidCodes = CodesOf(laid, &strangerLaid);
     if (strangerLaid) return false;
+    // A laid card of another suit is in no stretch of this one.
+    if (std::any_of(laid.begin(), laid.end(), [&](Integer c) { return GetCardSuit(c) != s; }))
+        return false;
     const std::uint64_t known = laidCodes | CodesOf(pool);
     auto bit = [](Integer c) { return std::uint64_t{1} << c; };
     for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
