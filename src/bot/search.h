@@ -57,9 +57,10 @@ SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
 // The same think time for every search: the deadline is set as each one starts.
 SearchBudget EveryMoveBudget(int thinkMs, int threads);
 
-// What a playout is worth to this side: the difference of the two round results, and the
-// game's end when the round takes a total to 500.
-constexpr int kGameWon = 200;
+// One way the unseen cards may lie, drawn from `seed`: the view's table with the cards the
+// opponent was seen to take left in its hand, and `unseen` (the view's Unseen()) shuffled into
+// its other cards and the stack.
+TableState DealWorld(const PlayerView& v, const std::vector<Integer>& unseen, std::uint64_t seed);
 
 // The move, with the same result for the same seed and number of worlds whatever the number
 // of threads. Falls back to the default level when the view does not add up (which only a
@@ -81,8 +82,9 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& budget, std::ui
 // play, the hand as planned), taken off the plan; otherwise none, and the plan is dropped.
 std::optional<Move> NextPlanned(std::vector<PlannedMove>& plan, const PlayerView& v);
 
-// One world of the search, as `seed` deals it: the unseen cards (v.Unseen()) dealt into the
-// opponent's unknown cards and the stack, weighed by v.theyPassed and v.theyDiscarded.
-TableState DealWorld(const PlayerView& v, std::uint64_t seed);
+// One world of the search as `seed` deals it: DealWorld's, weighed by v.theyPassed and
+// v.theyDiscarded (a deal that gives the opponent the makings of a meld with such a card is
+// mostly dealt again).
+TableState WeighedWorld(const PlayerView& v, std::uint64_t seed);
 
 }  // namespace parlino::bot

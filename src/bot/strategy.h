@@ -12,6 +12,7 @@
 #include "bot/inference.h"
 #include "bot/levels.h"
 #include "bot/moves.h"
+#include "bot/plan.h"
 #include "bot/search.h"
 #include "bot/view.h"
 
@@ -46,9 +47,5 @@ private:
     Integer round_ = -1;
     Integer stackCount_ = 0;
 };
-
-// The default level's choices, exposed for tests and benchmarks.
-std::optional<Move> ChooseDraw(const View& v);
-std::optional<Move> ChoosePlay(const View& v);
 
 }  // namespace parlino::bot

@@ -116,7 +116,7 @@ TEST(BotInference, WorldsGiveAnOpponentTheMakingsOfAPassedCardLessOften) {
     int withPair[2] = {0, 0};
     for (int w = 0; w < kWorlds; ++w) {
         for (int weighed = 0; weighed < 2; ++weighed) {
-            const TableState st = DealWorld(weighed ? read : uniform, 1000 + w);
+            const TableState st = WeighedWorld(weighed ? read : uniform, 1000 + w);
             // Every world deals exactly the unseen cards.
             std::vector<Integer> dealt;
             for (int i = 0; i < st.RemoteCount; ++i) dealt.push_back(st.RemoteHand[i]);
