@@ -376,6 +376,17 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
     if (v.ToPlay()) {
         turn = DefaultRestOfTurn(v);
         if (turn.lays.empty() || turn.lays.front().move != *plan) turn = DefaultTurn{};
+        if (!turn.lays.empty() && turn.discard && turn.after.st.LocalCount == 1) {
+            // A turn that goes out is made, as the one candidate there is: the round ends with
+            // the opponent charged for every card it holds, which holding on seldom beats and
+            // often throws away.
+            if (stats) stats->candidates = 1;
+            if (rest) {
+                rest->assign(turn.lays.begin() + 1, turn.lays.end());
+                rest->push_back(*turn.discard);
+            }
+            return turn.lays.front().move;
+        }
         if (!turn.lays.empty() && turn.discard) {
             views.push_back(turn.after);
             candidates[base] = {1, turn.discard->move};

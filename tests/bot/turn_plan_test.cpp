@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The strong level plans the rest of its turn after the draw in one search, then plays the
-// planned moves while the hand is as planned, and searches again when it is not.
+// The strong level plans the rest of its turn after the draw in one search (none when the
+// default level's turn goes out), then plays the planned moves while the hand is as planned,
+// and searches again when it is not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 namespace parlino::bot::testing {
 namespace {
 
-TEST(BotTurnPlan, ATurnOfMeldsAndADiscardIsSearchedOnce) {
+TEST(BotTurnPlan, ATurnOfMeldsAndADiscardIsSearchedOnceAndOneThatGoesOutIsMadeAtOnce) {
     const struct {
         const char* name;
         Spot spot;
@@ -25,8 +26,8 @@ TEST(BotTurnPlan, ATurnOfMeldsAndADiscardIsSearchedOnce) {
           .remote = 14,
           .drawn = true},
          false},
-        // Against a big hand, where a round played on is cut early and guessed at: going out
-        // is weighed as the whole turn it is, not as its first meld.
+        // Against a big hand, where a round played on is cut early and guessed at, holding the
+        // melds can look better than going out: the turn goes out all the same.
         {"a set and a run, then the last card",
          {.hand = {"5S", "5D", "5H", "8C", "9C", "TC", "2D"},
           .stack = 20,
@@ -57,7 +58,7 @@ TEST(BotTurnPlan, ATurnOfMeldsAndADiscardIsSearchedOnce) {
             Perform(core.game, *m);
         }
         EXPECT_GT(moves, 1);
-        EXPECT_EQ(searches, 1);
+        EXPECT_EQ(searches, c.goesOut ? 0 : 1);
         // This side deals: going out ends the round and the next one is dealt at once.
         EXPECT_EQ(core.game.State().GamesPlayed != round || core.game.RoundSettled(), c.goesOut);
     }
