@@ -21,6 +21,8 @@ bool PrivateTable::ClientBody(const std::string& body) {
             ClientFails(table_text::kHandshakeBroken);
             return false;
         }
+        for (const std::string& extra : extras_)
+            if (greeting::Has(welcome->capabilities, extra)) agreed_.push_back(extra);
         std::string code = offeredCode_;
         if (welcome->codeNeeded && code.empty()) {
             // Nothing more is read while the player types; what came meanwhile follows.
@@ -32,6 +34,8 @@ bool PrivateTable::ClientBody(const std::string& body) {
                 ClientFails(table_text::kNoCodeGiven);
                 return false;
             }
+            // A connection made again to the same table shows the same code.
+            offeredCode_ = code;
         }
         exchange_ = std::make_unique<KeyExchange>(false, CodeSecret(code), *sid, hello_, body);
         verified_ = !code.empty();
