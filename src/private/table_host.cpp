@@ -22,7 +22,9 @@ bool PrivateTable::HostBody(const std::string& body) {
         sid_ = RandomSid();
         std::vector<std::string> taken{greeting::kPrivateTable};
         for (const std::string& extra : extras_) {
-            if (!greeting::Has(hello->capabilities, extra)) continue;
+            // A socket pair this program made cannot be made again: nothing that outlives
+            // one connection is taken on it.
+            if (policy_.ownSocketPair || !greeting::Has(hello->capabilities, extra)) continue;
             taken.push_back(extra);
             agreed_.push_back(extra);
         }
