@@ -7,7 +7,10 @@
 // end, giving up, a goodbye and a documented peer end the game as documented.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <algorithm>
+#include <iostream>
 #include <memory>
 
 #include "bot/moves.h"
@@ -222,6 +225,11 @@ TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
     ASSERT_TRUE(client->link.Resuming()) << "both sides agreed on resuming";
     constexpr int kTarget = 100;
     int kind = 0;
+    // From the link's return (the relay takes the client's new connection) to both sides in
+    // step again: a figure for the README, not a limit.
+    QElapsedTimer sinceReturn;
+    relay->onConnection = [&] { sinceReturn.start(); };
+    std::vector<qint64> backAfterMs;
     // A hundred cuts at least, and on until a deal has been lost in a cut and sent again.
     for (int step = 0; step < 20000 && (cuts < kTarget || host.link.DealsSentAgain() == 0);
          ++step) {
@@ -238,11 +246,17 @@ TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
         const Cut cut = roundMayEnd ? Cut::DealInFlight : kCuts[kind++ % 5];
         StepWithCut(*mover, cut);
         ASSERT_TRUE(Settle()) << Places() << " kind " << static_cast<int>(cut);
+        if (sinceReturn.isValid()) backAfterMs.push_back(sinceReturn.elapsed());
         ExpectMirrored();
     }
-    RecordProperty("resent", host.link.MovesSentAgain() + client->link.MovesSentAgain());
-    RecordProperty("games", host.game.State().GamesPlayed);
-    RecordProperty("moves", static_cast<int>(host.link.MovesSent() + client->link.MovesSent()));
+    std::sort(backAfterMs.begin(), backAfterMs.end());
+    if (!backAfterMs.empty()) {
+        std::cout << "in step again after the link's return: median "
+                  << backAfterMs[backAfterMs.size() / 2] << " ms, longest " << backAfterMs.back()
+                  << " ms, over " << backAfterMs.size() << " returns; "
+                  << host.link.MovesSentAgain() + client->link.MovesSentAgain()
+                  << " moves sent again" << std::endl;
+    }
     EXPECT_GE(cuts, kTarget);
     EXPECT_EQ(host.link.Resumes(), cuts);
     EXPECT_EQ(client->link.Resumes(), cuts);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <functional>
 #include <string>
 
 namespace parlino::testing {
@@ -53,6 +54,8 @@ public:
     }
     // While down every connection is closed as soon as it comes.
     void SetDown(bool down) { down_ = down; }
+    // Told when a connection is taken and passed on: the link is back.
+    std::function<void()> onConnection;
 
 private:
     struct Way {
@@ -84,6 +87,7 @@ private:
                 if (out == out_) Cut();
             });
             out->connectToHost(QHostAddress::LocalHost, target_);
+            if (onConnection) onConnection();
         }
     }
     void Forward(bool toHost, const QByteArray& bytes) {
