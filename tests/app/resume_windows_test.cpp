@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <iostream>
 
 #include "bot/moves.h"
 #include "bot/strategy.h"
@@ -122,8 +123,15 @@ TEST(ResumeWindows, TwoWindowsSurviveACutOfThirtySecondsAndGoOn) {
     QElapsedTimer down;
     down.start();
     ASSERT_TRUE(WaitFor([&] { return down.elapsed() >= 30000; }, 20000));
+    QElapsedTimer sinceReturn;
+    relay.onConnection = [&] { sinceReturn.start(); };
     relay.SetDown(false);
     ASSERT_TRUE(WaitFor(inStep, 12000));
+    // A figure for the README, not a limit: from the client's new connection to both windows
+    // in step, the table no longer grey.
+    if (sinceReturn.isValid())
+        std::cout << "windows in step again " << sinceReturn.elapsed()
+                  << " ms after the link's return" << std::endl;
     for (ResumingPlayer* p : {&host, &client}) {
         EXPECT_FALSE(p->Notice()->isVisible());
         EXPECT_TRUE(Control(*p->form, "frTable")->isEnabled());
