@@ -23,6 +23,7 @@ const char* const kKeyShowMeldable = "help/showMeldable";
 inline const QColor kMeldableColour{129, 199, 132};  // a light green, apart from the amber
 inline const QColor kHintColour{77, 208, 225};
 inline const QColor kCursorColour{255, 255, 255};
+inline const QColor kDropColour{240, 98, 146};  // the meld a dragged selection goes on: pink
 
 // A double click on a hand card offers it as the discard; its first click's selection is
 // taken back first.
@@ -120,6 +121,45 @@ void Form1::BuildPlayControls() {
         });
     });
     for (display::CardImage* image : view_->Local()) image->installEventFilter(doubleClick);
+    BuildHandDrag();
+}
+
+// Let go over the table, the selection goes where a click there would send it.
+void Form1::BuildHandDrag() {
+    dropRings_ = std::make_unique<RingSet>(kDropColour);
+    const auto columnImages = [this](int column) {
+        std::vector<const display::CardImage*> images;
+        for (const display::CardImage* image : view_->Meld()) {
+            if (image->Index() / kMeldRows == column && !image->isHidden() &&
+                !image->Picture().Empty())
+                images.push_back(image);
+        }
+        return images;
+    };
+    HandDrag::Hooks hooks;
+    hooks.selected = [this](int slot) {
+        return slot >= 0 && slot < game_.State().LocalCount && game_.LocalSelection()[slot] != 0;
+    };
+    hooks.press = [this](int slot) { Command([&] { game_.imgLocal_MouseDown(slot, 1); }); };
+    hooks.hand = [this]() -> const std::vector<display::CardImage*>& { return view_->Local(); };
+    hooks.targetAt = [this](QPoint global) {
+        return DropTargetAt(*frTable, view_->Meld(), global);
+    };
+    hooks.hover = [this, columnImages](const DropTarget& target) {
+        dropRings_->Place(target.kind == DropTarget::Kind::Meld
+                              ? columnImages(target.column)
+                              : std::vector<const display::CardImage*>{});
+    };
+    hooks.drop = [this](const DropTarget& target) {
+        if (target.kind == DropTarget::Kind::Meld) {
+            Command([&] { game_.imgMeld_Click(target.column * kMeldRows); });
+        } else {
+            Command([&] { game_.frTable_Click(); });
+        }
+    };
+    // Over the whole window, the panels beside the table included.
+    handDrag_ = new HandDrag(this, *deck_, std::move(hooks));
+    for (display::CardImage* image : view_->Local()) handDrag_->Watch(image);
 }
 
 void Form1::MoveCursor(int step) {
