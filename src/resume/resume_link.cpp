@@ -73,9 +73,9 @@ void ResumeLink::SendBody(const std::string& body) {
 // --- Link
 
 int ResumeLink::State(int element) const {
-    // While the table waits the game still has its connection: what it sends is kept.
-    if (element == GameElement() && (phase_ == Phase::Waiting || phase_ == Phase::Proving))
-        return kStateConnected;
+    // While the game resumes it keeps its connection: a move sent after the link went, before
+    // its close is told, and any sent while the table waits, go into the journal.
+    if (element == GameElement() && Resuming()) return kStateConnected;
     return table_.State(element);
 }
 
@@ -97,7 +97,11 @@ void ResumeLink::SendData(int element, const std::string& bytes) {
     // The last move sent again may be answered at once (the host deals after the round's
     // last discard): where this side stands is the table before that answer.
     if (move && catching_ && !caughtAt_) caughtAt_ = DigestNow();
-    if (move) journal_.Record(body, SentAfterApplied(body) ? quietDigest_ : DigestNow());
+    if (move) {
+        const bool applied = SentAfterApplied(body);
+        journal_.Record(body, applied ? quietDigest_ : DigestNow());
+        if (applied) quietDigest_ = DigestNow();
+    }
     if (phase_ == Phase::Playing || phase_ == Phase::CatchingUp) {
         try {
             table_.SendData(element, bytes);
@@ -130,9 +134,12 @@ void ResumeLink::Unload(int element) {
 }
 
 void ResumeLink::HoldIncoming(bool hold) {
-    // An event begins: the table as it stands is where the event's first move starts from.
-    if (hold && Resuming()) quietDigest_ = DigestNow();
     table_.HoldIncoming(hold);
+    // The game reads on: nothing it was asked is outstanding, what came is applied. The table
+    // as it stands is where its next move starts from.
+    if (hold || !Resuming()) return;
+    quietDigest_ = DigestNow();
+    if (std::exchange(checkWhenRead_, false)) CaughtUp();
 }
 
 // --- events from the table
@@ -202,13 +209,13 @@ void ResumeLink::PlayingFrame(const std::string& chunk, const std::string& body)
         // The other moves only once it has every move this side has sent.
         journal_.Confirm(journal_.Sent());
     }
-    const bool last = move && phase_ == Phase::CatchingUp && awaited_ == 1;
-    if (last) {
+    if (move && phase_ == Phase::CatchingUp && --awaited_ == 0) {
+        // Compared once the game has read it (after a pause it may ask for first).
         caughtAt_.reset();
         catching_ = true;
+        checkWhenRead_ = true;
     }
     if (game_) game_->tcpTalker_DataArrival(GameElement(), chunk);
-    if (move && phase_ == Phase::CatchingUp && --awaited_ == 0) CaughtUp();
 }
 
 void ResumeLink::TurnAway(const std::string& line) {
@@ -301,6 +308,7 @@ void ResumeLink::GoOn() {
 }
 
 void ResumeLink::CaughtUp() {
+    if (phase_ != Phase::CatchingUp) return;
     phase_ = Phase::Playing;
     catching_ = false;
     if (SameDigest(caughtAt_ ? *caughtAt_ : DigestNow(), expected_)) return;

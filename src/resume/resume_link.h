@@ -113,8 +113,9 @@ private:
     secure::Bytes key_;
     Journal journal_;
     std::uint32_t received_ = 0;
-    std::string in_;             // bytes not yet cut into frames
-    secure::Bytes quietDigest_;  // the table when the last event began
+    std::string in_;  // bytes not yet cut into frames
+    // The table when the game last read on, or sent a move it had applied already.
+    secure::Bytes quietDigest_;
     bool peerSaidEnd_ = false;
     std::optional<HostProof> hostProof_;
     std::optional<ClientProof> clientProof_;
@@ -128,6 +129,7 @@ private:
     std::uint32_t awaited_ = 0;
     secure::Bytes expected_;
     bool catching_ = false;  // the last awaited move is being applied
+    bool checkWhenRead_ = false;
     std::optional<secure::Bytes> caughtAt_;
     std::vector<std::string> waitingChat_;
     int divisor_ = 1;
