@@ -323,13 +323,13 @@ TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
     ASSERT_TRUE(dir.isValid());
     const std::string serverTrace = dir.path().toStdString() + "/server";
     const std::string clientTrace = dir.path().toStdString() + "/client";
-    Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "1",
-                     "--think-ms", "0", "--seed", "41", "--trace", serverTrace}));
+    Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "1", "--think-ms",
+                     "0", "--seed", "41", "--trace", serverTrace}));
     const int port = server.Port();
     ASSERT_GT(port, 0);
     parlino::testing::CutRelay relay(static_cast<quint16>(port));
-    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(relay.Port()),
-                     "--games", "1", "--think-ms", "0", "--seed", "42", "--trace", clientTrace}));
+    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(relay.Port()), "--games",
+                     "1", "--think-ms", "0", "--seed", "42", "--trace", clientTrace}));
     constexpr int kCuts = 8;
     int cuts = 0;
     long atLastCut = 0;
