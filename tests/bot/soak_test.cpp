@@ -76,6 +76,12 @@ public:
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
     }
 
+    // The exit code of a bot that has ended; -1 while it runs.
+    int Code() const {
+        if (!Finished()) return -1;
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+    }
+
     void Kill() {
         process_.kill();
         process_.waitForFinished(30'000);
@@ -330,13 +336,14 @@ TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
     parlino::testing::CutRelay relay(static_cast<quint16>(port));
     Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(relay.Port()), "--games",
                      "1", "--think-ms", "0", "--seed", "42", "--trace", clientTrace}));
-    constexpr int kCuts = 8;
+    // Early in the game, so that no cut comes after a bot's last move.
+    constexpr int kCuts = 4;
     int cuts = 0;
     long atLastCut = 0;
     const bool done = parlino::testing::WaitUntil(
         [&] {
             const long lines = LineCount(serverTrace);
-            if (cuts < kCuts && relay.Live() && lines >= atLastCut + 40) {
+            if (cuts < kCuts && relay.Live() && lines >= atLastCut + 25) {
                 relay.Cut();
                 ++cuts;
                 atLastCut = lines;
@@ -346,8 +353,8 @@ TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
         kSafetyStopMs);
     ASSERT_TRUE(done);
     EXPECT_EQ(cuts, kCuts) << "the game lasted long enough for every cut";
-    EXPECT_EQ(server.Wait(), 0);
-    EXPECT_EQ(client.Wait(), 0);
+    EXPECT_EQ(server.Code(), 0);
+    EXPECT_EQ(client.Code(), 0);
     const std::string serverErr = server.Err();
     const std::string clientErr = client.Err();
     EXPECT_EQ(Count(serverErr, "Connection lost"), cuts) << serverErr;

@@ -36,7 +36,7 @@ public:
         QTcpSocket* to = toHost ? out_.data() : in_.data();
         n = std::min(n, w.held.size());
         if (to && n > 0) to->write(w.held.data(), static_cast<qint64>(n));
-        if (to) to->flush();
+        if (to && to->state() == QAbstractSocket::ConnectedState) to->flush();
         w.held.erase(0, n);
     }
     // Both sockets aborted; whatever was kept back is lost.
