@@ -9,7 +9,6 @@
 //       build/bench/bench/click_bench [clicks per phase, 200 unless given]
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
@@ -21,20 +20,12 @@
 #include "app/form1.h"
 #include "bot/local_match.h"
 #include "bot/search.h"
+#include "drain.h"
 #include "support/fake_link.h"
 
 namespace {
 
-void Click(QWidget* target) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-}
+using parlino::bench::Click;
 
 // Notes when the watched widget has been painted.
 class PaintSeen : public QObject {

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
 #include <chrono>
@@ -34,6 +33,7 @@ using parlino::Game;
 using parlino::Integer;
 using parlino::TableState;
 using parlino::app::Form1;
+using parlino::bench::Click;
 
 constexpr QSize kBig(1600, 900);
 constexpr QSize kSmall(1400, 800);
@@ -112,17 +112,6 @@ void FullRepaint(QWidget& window) {
     }
     window.update();
     Flush();
-}
-
-void Click(QWidget* target) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
 }
 
 // --- the floor

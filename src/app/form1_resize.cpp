@@ -9,6 +9,25 @@
 
 namespace parlino::app {
 
+namespace {
+// Holds back the repaints of the window's inside while it is laid out again, however the
+// layout ends; a top-level resize repaints all of it in any case.
+class Resizing {
+public:
+    explicit Resizing(QWidget* inside) : inside_(inside->updatesEnabled() ? inside : nullptr) {
+        if (inside_) inside_->setUpdatesEnabled(false);
+    }
+    ~Resizing() {
+        if (inside_) inside_->setUpdatesEnabled(true);
+    }
+    Resizing(const Resizing&) = delete;
+    Resizing& operator=(const Resizing&) = delete;
+
+private:
+    QWidget* inside_;
+};
+}  // namespace
+
 QSizeF Form1::FormSize() const {
     return {client_->width() * display::kTwipsPerPixel,
             client_->height() * display::kTwipsPerPixel};
@@ -38,8 +57,10 @@ QList<QObject*> Form1::FormControls() const {
 }
 
 void Form1::Form_Resize() {
-    const QList<QWidget*> frames = {frLocalHand, frRemoteHand, frTable, frUpPile};
-    for (QWidget* f : frames) f->hide();
+    // The window's inside is painted once, whole, when the controls are in their new
+    // places. The frames are not hidden meanwhile: that would send every card through
+    // hiding and showing for nothing.
+    const Resizing resizing(client_);
     game_.Event("Form_Resize", [&] {
         const bool recorded = resizer_.Recorded(FormName());
         resizer_.ResizeForm(*this);
@@ -50,7 +71,6 @@ void Form1::Form_Resize() {
         }
     });
     game_.Event("RepositionMelds", [&] { view_->RepositionMelds(); });
-    for (QWidget* f : frames) f->show();
     game_.AfterResize();
     rtbConvo->ColorizeRTB();
     OneMenuFont();

@@ -32,6 +32,7 @@ CardImage::CardImage(const Deck& deck, int index, QWidget* parent)
     : QWidget(parent), deck_(deck), index_(index) {
     // Without a picture the image draws nothing, so whatever lies behind it shows through.
     setAttribute(Qt::WA_NoSystemBackground);
+    SkipPaintWhenBlank();
     // A picture shown scaled for want of its own size is replaced as soon as that arrives.
     connect(&deck_, &Deck::Arrived, this, [this](int number, QSize size) {
         if (number == picture_.Number && size == PixelSize(*this)) update();
@@ -42,7 +43,17 @@ void CardImage::SetPicture(CardPicture picture) {
     if (picture == picture_) return;
     picture_ = picture;
     setAttribute(Qt::WA_OpaquePaintEvent, opaqueWanted_ && !picture_.Empty());
+    SkipPaintWhenBlank();
     update();
+}
+
+void CardImage::SkipPaintWhenBlank() {
+    // An image with nothing to draw (a blank slot of a meld column, which still takes
+    // clicks) is left out of every paint: Qt then neither sends it paint events nor works
+    // out the regions it covers. Turned on again, updates repaint it.
+    const bool blank = picture_.Empty() && borderStyle_ == 0;
+    // The image's own setting, whatever its frame's is for the moment.
+    if (blank != testAttribute(Qt::WA_ForceUpdatesDisabled)) setUpdatesEnabled(!blank);
 }
 
 void CardImage::SetOpaque(bool opaque) {
@@ -66,6 +77,7 @@ void MarkOpaque(const std::vector<CardImage*>& row) {
 void CardImage::SetBorderStyle(int style) {
     if (style == borderStyle_) return;
     borderStyle_ = style;
+    SkipPaintWhenBlank();
     update();
 }
 
