@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a player gets from the window, each beside the same work done by a bare Qt window (the
-// floor, a main window with 200 labels) in the same run: a full redraw, a resize with a short
-// and a long chat transcript, a chat line added to the shown transcript, the first table
-// paint and the first dealt round against later ones, a click on a card to its repaint, a
-// resize to a size never seen, a megabyte-long chat line from the peer, and a hundred lines
-// added to a short and to a full game log.
+// floor, a main window with 200 labels) in the same run: a full redraw, a resize with every
+// card out and with a short and a long chat transcript, a chat line added to the shown transcript,
+// the first table paint and the first dealt round against later ones, a click on a card to its
+// repaint, a resize to a size never seen, a megabyte-long chat line from the peer, and a hundred
+// lines added to a short and to a full game log.
 //
 // Every window is on the screen (exposed) before it is measured, so no paint is skipped;
 // the events are drained between repetitions, and the paint events are counted.
@@ -282,6 +282,27 @@ void BM_FullTableRepaint(benchmark::State& state) {
         benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMillisecond);
+
+// A resize between two sizes both seen before with every card out: each row laid out again
+// and the whole table painted.
+void BM_ResizeFullTable(benchmark::State& state) {
+    Table& t = TheTable();
+    Front(t.form);
+    t.DealEverything();
+    Settle(t.form, kSmall);
+    Settle(t.form, kBig);
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+    Flush();
+    bool big = false;
+    const long paints = Paints().count;
+    for (auto _ : state) {
+        Settle(t.form, big ? kBig : kSmall);
+        big = !big;
+    }
+    CountPaints(state, paints);
+    Settle(t.form, kBig);
+}
+BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
 
 // The first paint of a full table in a fresh window whose pictures were prepared as after
 // start-up: it must not wait for an SVG render. BM_FullTableRepaint is the warm repaint.
