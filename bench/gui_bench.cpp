@@ -97,6 +97,19 @@ void Settle(QMainWindow& window, QSize inside) {
     QCoreApplication::processEvents();
 }
 
+// Each repetition resizes the window to the other of two sizes, and the paints are counted;
+// the window is left at the larger.
+void ResizeInTurns(benchmark::State& state, QMainWindow& window) {
+    bool big = false;
+    const long paints = Paints().count;
+    for (auto _ : state) {
+        Settle(window, big ? kBig : kSmall);
+        big = !big;
+    }
+    CountPaints(state, paints);
+    Settle(window, kBig);
+}
+
 // Delivers what is pending, the repaint included, and whatever that starts, until the event
 // loop would wait, as it would before the next move.
 void Flush() {
@@ -161,14 +174,7 @@ BENCHMARK(BM_Floor_FullRepaint)->Unit(benchmark::kMillisecond);
 void BM_Floor_Resize(benchmark::State& state) {
     Floor& f = TheFloor();
     Front(f.window);
-    bool big = false;
-    const long paints = Paints().count;
-    for (auto _ : state) {
-        Settle(f.window, big ? kBig : kSmall);
-        big = !big;
-    }
-    CountPaints(state, paints);
-    Settle(f.window, kBig);
+    ResizeInTurns(state, f.window);
 }
 BENCHMARK(BM_Floor_Resize)->Unit(benchmark::kMillisecond);
 
@@ -293,14 +299,7 @@ void BM_ResizeFullTable(benchmark::State& state) {
     Settle(t.form, kBig);
     t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
     Flush();
-    bool big = false;
-    const long paints = Paints().count;
-    for (auto _ : state) {
-        Settle(t.form, big ? kBig : kSmall);
-        big = !big;
-    }
-    CountPaints(state, paints);
-    Settle(t.form, kBig);
+    ResizeInTurns(state, t.form);
 }
 BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
 
@@ -399,14 +398,7 @@ void BM_ResizeWithChat(benchmark::State& state) {
     Settle(t.form, kSmall);
     Settle(t.form, kBig);
     t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
-    bool big = false;
-    const long paints = Paints().count;
-    for (auto _ : state) {
-        Settle(t.form, big ? kBig : kSmall);
-        big = !big;
-    }
-    CountPaints(state, paints);
-    Settle(t.form, kBig);
+    ResizeInTurns(state, t.form);
 }
 BENCHMARK(BM_ResizeWithChat)
     ->Arg(0)

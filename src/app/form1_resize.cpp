@@ -5,28 +5,10 @@
 #include <QMenu>
 
 #include "app/form1.h"
+#include "display/painted_once.h"
 #include "display/twips.h"
 
 namespace parlino::app {
-
-namespace {
-// Holds back the repaints of the window's inside while it is laid out again, however the
-// layout ends; a top-level resize repaints all of it in any case.
-class Resizing {
-public:
-    explicit Resizing(QWidget* inside) : inside_(inside->updatesEnabled() ? inside : nullptr) {
-        if (inside_) inside_->setUpdatesEnabled(false);
-    }
-    ~Resizing() {
-        if (inside_) inside_->setUpdatesEnabled(true);
-    }
-    Resizing(const Resizing&) = delete;
-    Resizing& operator=(const Resizing&) = delete;
-
-private:
-    QWidget* inside_;
-};
-}  // namespace
 
 QSizeF Form1::FormSize() const {
     return {client_->width() * display::kTwipsPerPixel,
@@ -57,10 +39,9 @@ QList<QObject*> Form1::FormControls() const {
 }
 
 void Form1::Form_Resize() {
-    // The window's inside is painted once, whole, when the controls are in their new
-    // places. The frames are not hidden meanwhile: that would send every card through
-    // hiding and showing for nothing.
-    const Resizing resizing(client_);
+    // The window's inside is painted once, whole, when the controls are in their new places
+    // (a top-level resize repaints all of it in any case).
+    const display::PaintedOnce resizing(client_);
     game_.Event("Form_Resize", [&] {
         const bool recorded = resizer_.Recorded(FormName());
         resizer_.ResizeForm(*this);

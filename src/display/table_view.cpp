@@ -3,31 +3,13 @@
 
 #include <algorithm>
 
+#include "display/painted_once.h"
 #include "display/twips.h"
 #include "game/cards.h"
 
 namespace parlino::display {
 
 namespace {
-// Holds back a frame's repaints while its cards are placed, and repaints it once, whole, at
-// the end however the redraw ended. Nothing is painted meanwhile in any case: the frame is
-// not hidden, which would send every card in it through hiding and showing.
-class PaintedOnceDrawn {
-public:
-    explicit PaintedOnceDrawn(QWidget* frame, bool active = true)
-        : frame_(active && frame->updatesEnabled() ? frame : nullptr) {
-        if (frame_) frame_->setUpdatesEnabled(false);
-    }
-    ~PaintedOnceDrawn() {
-        if (frame_) frame_->setUpdatesEnabled(true);
-    }
-    PaintedOnceDrawn(const PaintedOnceDrawn&) = delete;
-    PaintedOnceDrawn& operator=(const PaintedOnceDrawn&) = delete;
-
-private:
-    QWidget* frame_;
-};
-
 QString LongName(int code) {
     return QString::fromStdString(GetCardName(ToInteger(code), true));
 }
@@ -90,8 +72,8 @@ void TableView::RefreshHands(char which, const TableState& st, const Selection& 
     const bool local = which == 'B' || which == 'L';
     const bool remote = which == 'B' || which == 'R';
     {
-        PaintedOnceDrawn localOnce(frLocalHand_, local);
-        PaintedOnceDrawn remoteOnce(frRemoteHand_, remote);
+        PaintedOnce localOnce(frLocalHand_, local);
+        PaintedOnce remoteOnce(frRemoteHand_, remote);
         for (int i = 0; i < kSlots; ++i) {
             if (local) DrawLocalSlot(i, st, selection);
             if (remote) DrawRemoteSlot(i, st);
@@ -174,7 +156,7 @@ void TableView::DrawRemoteSlot(int i, const TableState& st) {
 }
 
 void TableView::RefreshUpPile(const TableState& st) {
-    PaintedOnceDrawn once(frUpPile_);
+    PaintedOnce once(frUpPile_);
     const double W = Width(frUpPile_);
     const double w = Width(upPile_[0]);
     for (int i = 0; i < kSlots; ++i) {
