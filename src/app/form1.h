@@ -116,7 +116,7 @@ public:
     const RingSet& CursorRing() const { return *cursorRing_; }
     // Dragging the selection onto the table, and the ring over the meld it would go on.
     const HandDrag& Drag() const { return *handDrag_; }
-    const RingSet& DropRings() const { return *dropRings_; }
+    const QWidget& DropMark() const { return *dropMark_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -315,7 +315,7 @@ private:
     std::unique_ptr<RingSet> meldableRings_;
     std::unique_ptr<RingSet> hintRings_;
     std::unique_ptr<RingSet> cursorRing_;
-    std::unique_ptr<RingSet> dropRings_;
+    CardMark* dropMark_ = nullptr;
     HandDrag* handDrag_ = nullptr;
     std::vector<Integer> hintCards_;
     std::array<Integer, 4> hintPosition_{};
