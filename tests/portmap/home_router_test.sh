@@ -275,6 +275,26 @@ restart_round 9003 "the router gone at a renewal" "once the router is back" 60 -
 restart_round 9005 "the router's goodbye" "the router's notices on its return" 30 \
     --check-ms 600000 --retry-ms 600000
 
+# --- a NAT-PMP router that lost every mapping in a crash: its announcement on coming back
+# has the mapping made again at once (the next renewal is minutes away; waited 30 s at most).
+held probe6 in_ns "$lan" "$probe" 9006 --natpmp-only --check-ms 600000 --retry-ms 600000
+probe_pid=$held_pid
+line=$(nth_line "$work/probe6.out" 1)
+check "mapped by NAT-PMP before the router crashes ($line)" \
+    test "$line" = "NAT-PMP: Reachable from the internet at 198.20.0.1:9006"
+kill -9 "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+for chain in miniupnpd prerouting_miniupnpd postrouting_miniupnpd; do
+    in_ns "$router" nft flush chain inet filter $chain
+done
+rm -f "$work/leases"
+check "the crashed router holds no mapping" not_in_nft 9006
+start_daemon "$work/miniupnpd-crashed.log"
+for _ in $(seq 300); do mapped_in_nft 9006 && break; sleep 0.1; done
+check "the router's announcement on its return: mapped again at once" mapped_in_nft 9006
+release
+wait "$probe_pid" 2>/dev/null
+check "9006 is removed at the end" not_in_nft 9006
+
 # --- a NAT-PMP mapping left by a crashed run is taken over by a later UPnP run ------------
 held probe4 ip netns exec "$lan" "$probe" 9004 --natpmp-only
 probe_pid=$held_pid
