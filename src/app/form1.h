@@ -116,7 +116,7 @@ public:
     const RingSet& CursorRing() const { return *cursorRing_; }
     // Dragging the selection onto the table, and the ring over the meld it would go on.
     const HandDrag& Drag() const { return *handDrag_; }
-    const RingSet& DropRings() const { return *dropRings_; }
+    const QWidget& DropMark() const { return *dropMark_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -184,8 +184,8 @@ private:
     std::optional<Reply> StartPause(int milliseconds, const std::function<void()>& done);
     // After the box that says the opponent left: Yes starts a new game against the computer.
     std::optional<Reply> AskPlayAgain(const std::function<void(int)>& done);
-    // The code the host asks for, answered before the private table goes on.
-    std::string AskForCode();
+    // The code the host asks for; the private table goes on once it is typed.
+    std::optional<std::string> AskForCode();
     GameLogPanel& Panel();
     void BuildDesign();
     void BuildMenus();
@@ -315,7 +315,7 @@ private:
     std::unique_ptr<RingSet> meldableRings_;
     std::unique_ptr<RingSet> hintRings_;
     std::unique_ptr<RingSet> cursorRing_;
-    std::unique_ptr<RingSet> dropRings_;
+    CardMark* dropMark_ = nullptr;
     HandDrag* handDrag_ = nullptr;
     std::vector<Integer> hintCards_;
     std::array<Integer, 4> hintPosition_{};

@@ -177,19 +177,16 @@ std::optional<Reply> Form1::StartPause(int milliseconds, const std::function<voi
     return std::nullopt;
 }
 
-// The private table asks in the middle of its handshake and goes on with the code at once,
-// so this one box still waits for its answer.
-std::string Form1::AskForCode() {
-    const std::string prompt = "The host asks for the invitation code it gave you:";
-    if (options_.inputBox) return options_.inputBox(prompt, "Invitation code", "");
-    QInputDialog dialog(this);
-    dialog.setWindowTitle("Invitation code");
-    FitTitle(dialog);
-    dialog.setLabelText(Q(prompt));
-    dialog.setInputMode(QInputDialog::TextInput);
-    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.textValue().toStdString();
+// The code the host asks for: the private table goes on once it is typed.
+std::optional<std::string> Form1::AskForCode() {
+    const Request ask = Request::InputBox(
+        "The host asks for the invitation code it gave you:", "Invitation code", "");
+    const std::optional<Reply> now =
+        OpenInputBox(ask, [table = options_.privateTable](const std::string& code) {
+            if (table) table->CodeGiven(code);
+        });
+    if (now) return now->typed;
+    return std::nullopt;
 }
 
 // What the player at this window sees of the table: never the opponent's unseen cards.

@@ -85,7 +85,10 @@ bool HandDrag::eventFilter(QObject* watched, QEvent* event) {
                 Finish(mouse->globalPosition().toPoint(), false);
                 return true;
             }
+            // Another button while a press is held back: that press was a click after all.
+            const int heldSlot = heldBack_ ? slot_ : -1;
             Reset();
+            if (heldSlot >= 0) hooks_.press(heldSlot);
             if (mouse->button() != Qt::LeftButton) return false;
             slot_ = image->Index();
             pressedAt_ = mouse->globalPosition().toPoint();
@@ -159,7 +162,7 @@ void HandDrag::Start() {
     QPixmap pixmap = canvas();
     {
         QPainter p(&pixmap);
-        p.setOpacity(0.85);
+        p.setOpacity(0.9);
         p.drawPixmap(0, 0, fan);
     }
     const auto place = std::find(cards.begin(), cards.end(), pressed);

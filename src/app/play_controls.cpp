@@ -126,15 +126,26 @@ void Form1::BuildPlayControls() {
 
 // Let go over the table, the selection goes where a click there would send it.
 void Form1::BuildHandDrag() {
-    dropRings_ = std::make_unique<RingSet>(kDropColour);
-    const auto columnImages = [this](int column) {
-        std::vector<const display::CardImage*> images;
+    // One ring around the whole meld the selection would go on.
+    dropMark_ = new CardMark(frTable, kDropColour);
+    dropMark_->setObjectName("dropMark");
+    dropMark_->hide();
+    const auto ringColumn = [this](const DropTarget& target) {
+        QRegion cards;
+        const display::CardImage* one = nullptr;
         for (const display::CardImage* image : view_->Meld()) {
-            if (image->Index() / kMeldRows == column && !image->isHidden() &&
-                !image->Picture().Empty())
-                images.push_back(image);
+            if (target.kind != DropTarget::Kind::Meld ||
+                image->Index() / kMeldRows != target.column || image->isHidden() ||
+                image->Picture().Empty())
+                continue;
+            cards += image->geometry();
+            one = image;
         }
-        return images;
+        if (one) {
+            dropMark_->RingAround(cards, MarkWidth(*one));
+        } else {
+            dropMark_->hide();
+        }
     };
     HandDrag::Hooks hooks;
     hooks.selected = [this](int slot) {
@@ -145,11 +156,7 @@ void Form1::BuildHandDrag() {
     hooks.targetAt = [this](QPoint global) {
         return DropTargetAt(*frTable, view_->Meld(), global);
     };
-    hooks.hover = [this, columnImages](const DropTarget& target) {
-        dropRings_->Place(target.kind == DropTarget::Kind::Meld
-                              ? columnImages(target.column)
-                              : std::vector<const display::CardImage*>{});
-    };
+    hooks.hover = ringColumn;
     hooks.drop = [this](const DropTarget& target) {
         if (target.kind == DropTarget::Kind::Meld) {
             Command([&] { game_.imgMeld_Click(target.column * kMeldRows); });

@@ -99,7 +99,7 @@ void Game::ShowMove(const Move& move) {
             screen_.OnMove(laid);
             // A hand laid down completely with nothing left to draw: nobody could move again,
             // so the round is settled now, as the other side does after sending this meld.
-            if (e.emptied && rules::NobodyCanMove(st_, Side::Remote)) CheckEndOfGame();
+            if (rules::EndsRound(st_, Side::Remote, move, e)) CheckEndOfGame();
             break;
         }
         case Move::Kind::Deal:

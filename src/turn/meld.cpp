@@ -66,7 +66,7 @@ void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
     screen_.OnMove(laid);
     // Laid down completely with nothing left to draw: the opponent could never move, so the
     // round is settled now (the receiving side does the same).
-    if (e.emptied && rules::NobodyCanMove(st_, Side::Local)) CheckEndOfGame();
+    if (rules::EndsRound(st_, Side::Local, move, e)) CheckEndOfGame();
 }
 
 }  // namespace parlino

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -53,6 +54,26 @@ TEST(BoxTitle, TheResultBoxIsTitledWithTheProgramsName) {
     Boxes boxes;
     app::Form1 form(link, TestOptions(boxes));
     EXPECT_EQ(form.ResultWindow().windowTitle(), "Parlino");
+}
+
+// A box the window opens itself with no title of its own, as the player meets it.
+TEST(BoxTitle, AnUntitledBoxOfTheWindowIsTitledWithTheProgramsName) {
+    FakeLink link;
+    Boxes boxes;
+    app::Form1Options options = TestOptions(boxes);
+    options.msgBox = nullptr;
+    // With no way to hand the computer its seat, the window says so in a box.
+    options.useConnectedDescriptor = nullptr;
+    app::Form1 form(link, std::move(options));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.findChild<QAction*>("mnuComputer")->trigger();
+    auto* box = form.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return box->isVisible(); }));
+    EXPECT_EQ(box->windowTitle(), "Parlino");
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("Parlino") + kButtonsAtLeast);
+    box->accept();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "errors/report.h"
+#include "game/cards.h"
 #include "parlino_config.h"
 #include "window_fixture.h"
 
@@ -390,6 +391,45 @@ TEST_F(Form1Test, SendStaysOffUntilTheGameSocketIsConnected) {
     EXPECT_EQ(link.sent.size(), 1u);
     EXPECT_NE(st.RevealMode, 0);
     EXPECT_TRUE(say->text().isEmpty());
+}
+
+// The real discard box opens and the click that opened it returns: while it is open the game
+// takes no other command and reads nothing, and the answer carries the discard on.
+TEST_F(Form1Test, TheDiscardBoxIsAnsweredLaterAndTheGameWaitsMeanwhile) {
+    struct Case {
+        QMessageBox::StandardButton button;
+        bool discarded;
+    };
+    for (const Case& c : {Case{QMessageBox::Yes, true}, Case{QMessageBox::No, false}}) {
+        SCOPED_TRACE(c.discarded ? "Yes" : "No");
+        FakeLink wire;
+        app::Form1Options o = TestOptions(boxes);
+        o.msgBox = {};
+        app::Form1 plain(wire, o);
+        wire.states[1] = kStateConnected;
+        plain.game().mnuServer_Click();
+        plain.game().tcpTalker_ConnectionRequest(0, 1);
+        TableState& table = plain.game().MutableState();
+        table.MyTurn = 1;
+        table.HasDrawn = 1;
+        const Integer card = table.LocalHand[0];
+        const std::size_t sent = wire.sent.size();
+        plain.game().imgLocal_MouseDown(0, 2);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), "Discard the " + GetCardName(card, true) + "?");
+        EXPECT_TRUE(plain.game().Waiting());
+        EXPECT_TRUE(wire.held);
+        plain.game().imgLocal_MouseDown(1, 2);  // refused: the box is modal
+        EXPECT_EQ(wire.sent.size(), sent);
+        box->button(c.button)->click();
+        ASSERT_TRUE(WaitFor([&] { return !plain.game().Waiting(); }));
+        EXPECT_FALSE(wire.held);
+        EXPECT_EQ(wire.sent.size(), sent + (c.discarded ? 1 : 0));
+        EXPECT_EQ(plain.game().State().UpPile[plain.game().State().UpPileCount - 1] == card,
+                  c.discarded);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no second box";
+    }
 }
 
 TEST_F(Form1Test, ErrorBoxIsCriticalYesNoWithYesTheDefault) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "game/cards.h"
 #include "game/texts.h"
 #include "window_fixture.h"
 
@@ -133,7 +134,7 @@ TEST_F(HandDrag, TheDropDecidesWhatTheSelectionDoes) {
         EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
         EXPECT_FALSE(form.Drag().Dragging());
         EXPECT_FALSE(form.Drag().Picture().isVisible());
-        EXPECT_EQ(form.DropRings().Shown(), 0u);
+        EXPECT_FALSE(form.DropMark().isVisible());
     }
 }
 
@@ -176,9 +177,16 @@ TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
     EXPECT_TRUE(picture.isVisible());
     EXPECT_GT(picture.width(), card->width()) << "both cards are in the picture";
     EXPECT_TRUE(picture.geometry().contains(picture.parentWidget()->mapFromGlobal(OnTheMeld())));
-    EXPECT_EQ(form.DropRings().Shown(), 3u) << "the meld under the pointer is ringed";
+    ASSERT_TRUE(form.DropMark().isVisible()) << "the meld under the pointer is ringed";
+    QRect column;
+    for (int row = 0; row < 3; ++row)
+        column |= form.View().Meld()[static_cast<std::size_t>(row)]->geometry();
+    EXPECT_TRUE(form.DropMark().geometry().contains(column)) << "the whole meld, in one ring";
+    // PARLINO_SCREENSHOT_DIR set: a picture of the window in the middle of the drag.
+    if (const QString shots = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !shots.isEmpty())
+        form.grab().save(shots + "/drag-onto-a-meld.png");
     QTest::mouseMove(card, card->mapFromGlobal(EmptyTable()));
-    EXPECT_EQ(form.DropRings().Shown(), 0u);
+    EXPECT_FALSE(form.DropMark().isVisible());
     QTest::mouseRelease(card, Qt::RightButton, {}, card->mapFromGlobal(EmptyTable()));
     EXPECT_TRUE(form.Drag().Dragging()) << "only the left button ends the drag";
     QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(EmptyTable()));
@@ -197,6 +205,25 @@ TEST_F(HandDrag, ThePictureFollowsAndAShortMoveIsAClick) {
     QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(EmptyTable()));
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(Selected(), 2);
+}
+
+// The right button pressed while the left is held on a selected card: the left press was a
+// click, as it always was (the card is unselected), and the right offers the card as the
+// discard.
+TEST_F(HandDrag, TheRightButtonDuringAHeldPressMakesItAClick) {
+    // The King came from the top of the up pile: the discard is refused and the hand stays.
+    st.NoDiscardCard = kKingClubs;
+    Select({kKingClubs});
+    display::CardImage* king = Card(kKingClubs);
+    QTest::mousePress(king, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(king, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Selected(), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], text::kMayNotDiscard + GetCardName(kKingClubs, true));
+    EXPECT_EQ(st.LocalCount, 5);
+    QTest::mouseRelease(king, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(king, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Selected(), 0) << "the release does not click again";
 }
 
 }  // namespace
