@@ -28,7 +28,7 @@ window=$3
 . "$(dirname "$0")/netns_common.sh" ip nft miniupnpd upnpc timeout \
     $([ "${PARLINO_WINDOW_XVFB:-}" = 1 ] && echo xvfb-run)
 
-tag=pl$$
+tag=pl$$r$RANDOM  # the process and a random number: unique beside any other run
 wan=$tag-wan
 router=$tag-router
 lan=$tag-lan
