@@ -13,8 +13,9 @@ namespace {
 // reads and sets it for every control, and a property is found by comparing names. A control
 // that goes takes its entry with it.
 std::unordered_map<const QWidget*, QRectF>& Kept() {
-    static std::unordered_map<const QWidget*, QRectF> kept;
-    return kept;
+    // Never destroyed: a control that outlives main() still takes its entry out on its way.
+    static auto* kept = new std::unordered_map<const QWidget*, QRectF>;
+    return *kept;
 }
 
 void Keep(QWidget* control, const QRectF& r) {

@@ -35,6 +35,8 @@ void PrivateTable::Reset() {
     welcome_.clear();
     sid_.clear();
     exchange_.reset();
+    tableKeys_.reset();
+    agreed_.clear();
     sealer_.reset();
     reader_.reset();
 }
@@ -43,6 +45,10 @@ void PrivateTable::SetMark(TableMark mark) {
     if (mark_ == mark) return;
     mark_ = mark;
     front_.TableChanged(mark);
+}
+
+bool PrivateTable::Agreed(const std::string& capability) const {
+    return greeting::Has(agreed_, capability);
 }
 
 // --- Link
@@ -179,7 +185,9 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
 
 void PrivateTable::tcpTalker_Connected(int index) {
     if (index != 0 || phase_ != Phase::Connecting) return;
-    hello_ = greeting::HelloBody({greeting::kVersion, {greeting::kPrivateTable}});
+    std::vector<std::string> offered{greeting::kPrivateTable};
+    offered.insert(offered.end(), extras_.begin(), extras_.end());
+    hello_ = greeting::HelloBody({greeting::kVersion, offered});
     phase_ = Phase::AwaitWelcome;
     SendBody(hello_);
 }
@@ -206,7 +214,7 @@ void PrivateTable::tcpTalker_Close(int index) {
     if (phase_ == Phase::Sealed) {
         if (reader_->MidRecord()) {
             front_.TableLog(table_text::kRecordCut);
-            front_.TableMessage(table_text::kRecordCut);
+            if (!cutsResumed_) front_.TableMessage(table_text::kRecordCut);
         }
         if (game_) game_->tcpTalker_Close(index);
         return;

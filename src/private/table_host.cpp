@@ -20,8 +20,15 @@ bool PrivateTable::HostBody(const std::string& body) {
         }
         hello_ = body;
         sid_ = RandomSid();
-        welcome_ = greeting::WelcomeBody(
-            {greeting::kVersion, {greeting::kPrivateTable}, needsCode_, Hex(sid_)});
+        std::vector<std::string> taken{greeting::kPrivateTable};
+        for (const std::string& extra : extras_) {
+            // A socket pair this program made cannot be made again: nothing that outlives
+            // one connection is taken on it.
+            if (policy_.ownSocketPair || !greeting::Has(hello->capabilities, extra)) continue;
+            taken.push_back(extra);
+            agreed_.push_back(extra);
+        }
+        welcome_ = greeting::WelcomeBody({greeting::kVersion, taken, needsCode_, Hex(sid_)});
         phase_ = Phase::AwaitShare;
         SendBody(welcome_);
         front_.StartTimer(kExchangeWaitMs);

@@ -88,13 +88,15 @@ TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "File");
     // The designed items first; the window's own follow after a separator.
-    ASSERT_EQ(file->actions().size(), 6);
+    ASSERT_EQ(file->actions().size(), 7);
     EXPECT_EQ(file->actions()[0]->text(), "Connect");
     EXPECT_EQ(file->actions()[1]->objectName(), "mnuQuit");
     EXPECT_TRUE(file->actions()[2]->isSeparator());
     EXPECT_EQ(file->actions()[3]->objectName(), "mnuNewGame");
     EXPECT_EQ(file->actions()[4]->objectName(), "mnuResign");
     EXPECT_EQ(file->actions()[5]->objectName(), "mnuCancelConnect");
+    EXPECT_EQ(file->actions()[6]->objectName(), "mnuStopWaiting");
+    EXPECT_FALSE(file->actions()[6]->isEnabled()) << "nothing waits";
     const auto connectItems = form.findChild<QMenu*>("mnuConnect")->actions();
     ASSERT_EQ(connectItems.size(), 3);
     EXPECT_EQ(connectItems[2]->objectName(), "mnuComputer") << "after the two designed items";
