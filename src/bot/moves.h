@@ -25,7 +25,10 @@ struct View {
     const MeldTable& table;
     bool settled = false;
 
-    static View Of(const Game& g) { return {g.State(), g.Melds(), g.RoundSettled()}; }
+    // A draw whose card is still on its way is no time to choose another move.
+    static View Of(const Game& g) {
+        return {g.State(), g.Melds(), g.RoundSettled() || g.AwaitingCard()};
+    }
     std::vector<Integer> Hand() const;
     bool ToDraw() const {
         return !settled &&

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/fair_round.h"
 #include "game/link.h"
 #include "game/melds.h"
 #include "game/move.h"
@@ -17,6 +18,7 @@
 #include "game/socket_events.h"
 #include "game/table_state.h"
 #include "game/texts.h"
+#include "game/wait_timer.h"
 
 namespace parlino {
 
@@ -51,6 +53,8 @@ public:
     void NewGameWithNextClient();
     // A client still connecting gives up and is idle again.
     void CancelConnecting();
+    // The wait for the other program's part of a fair round ran out: the peer is lost.
+    void WaitOver();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -95,6 +99,15 @@ public:
     void SetHostDefault(const std::string& host) { hostDefault_ = host; }
     void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
     void SetPauseMilliseconds(int ms) { pauseMs_ = ms; }
+    void SetWaitTimer(WaitTimer* timer) { waitTimer_ = timer; }
+    // Where this side's party of each fair round comes from (fresh secrets unless replaced:
+    // a test plays a side whose secrets it holds).
+    using PartyMaker = std::function<fairdeal::Party(fairdeal::Side)>;
+    void SetPartyMaker(PartyMaker maker) { partyMaker_ = std::move(maker); }
+    // The round in play is dealt by the two-party shuffle; none when it was dealt openly.
+    const FairRound* Fair() const { return fair_.get(); }
+    // This side's stack draw waits for its card from the other program.
+    bool AwaitingCard() const { return fair_ && fair_->awaitedDraw >= 0; }
 
 private:
     struct ProgramEnd {};
@@ -135,6 +148,29 @@ private:
     void ProcessDeal(const Move& deal);
     void ProcessMove(const Move& move);
     void ProcessChat(const std::string& body);
+    // The local stack draw once its card is known; `tell` sends the draw body.
+    void TakeStackCard(bool tell);
+
+    // --- the fair deal (game/fair_deal.cpp)
+    std::unique_ptr<FairRound> NewFairRound(fairdeal::Side side) const;
+    void StartFairDeal();
+    void FairBody(const std::string& body);
+    void FairOpened(int position);
+    void FairDealReady();
+    void FairShown(int position, int card);
+    void FairRemoteDrew();
+    void RequestStackCard();
+    // While a box or the pause holds this side's events back, a stack draw the other program
+    // asks for is answered at once.
+    void AnswerDrawEarly(const std::string& data);
+    // Shows the other side the cards of `cards` it has not seen, before they go face up.
+    void ShowFair(const std::vector<Integer>& cards);
+    void FairRecord(Side seat, const Move& move);
+    // At the round's end: true while the settling waits for the check of the fair round.
+    bool FairHoldsSettle();
+    void FairCheck();
+    void FairWait();
+    void RulesBrokenBy(const std::string& reason, const std::string& evidence);
     void LayDown(const char* procedure, bool layOff, int meldIndex);
     void ToggleSelection(int index);
     void OfferDiscard(int index);
@@ -159,6 +195,9 @@ private:
     std::string hostDefault_ = text::kHostDefault;
     int pauseMs_ = 1000;
     std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<FairRound> fair_;
+    WaitTimer* waitTimer_ = nullptr;
+    PartyMaker partyMaker_;
 };
 
 }  // namespace parlino

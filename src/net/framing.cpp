@@ -31,6 +31,7 @@ void Game::TalkToRemote(const std::string& message) {
 }
 
 void Game::tcpTalker_DataArrival(int index, const std::string& data) {
+    if (!ended_ && depth_ > 0) AnswerDrawEarly(data);
     if (ended_ || Defer({Pending::Data, index, data})) return;
     Event("tcpTalker_DataArrival", [&] { DataArrival(data); });
 }

@@ -28,6 +28,7 @@ void PrivateTable::Reset() {
     candidate_ = 0;
     seated_ = false;
     proven_ = false;
+    fairDeal_ = false;
     peer_.clear();
     raw_.clear();
     buffer_.clear();
@@ -179,7 +180,9 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
 
 void PrivateTable::tcpTalker_Connected(int index) {
     if (index != 0 || phase_ != Phase::Connecting) return;
-    hello_ = greeting::HelloBody({greeting::kVersion, {greeting::kPrivateTable}});
+    std::vector<std::string> capabilities{greeting::kPrivateTable};
+    if (offersFairDeal_) capabilities.push_back(greeting::kFairDeal);
+    hello_ = greeting::HelloBody({greeting::kVersion, capabilities});
     phase_ = Phase::AwaitWelcome;
     SendBody(hello_);
 }

@@ -57,6 +57,8 @@ public:
     // longer than that to pass a greeting through a relay).
     void SetGreetingWaitMs(int ms) { greetingWaitMs_ = ms; }
     const TablePolicy& Policy() const { return policy_; }
+    // Whether this side offers the fair deal (it does unless told otherwise).
+    void SetOffersFairDeal(bool offers) { offersFairDeal_ = offers; }
     TableMark Mark() const { return mark_; }
     int FailedAttempts() const { return failures_; }
     void OnTimer();
@@ -75,6 +77,7 @@ public:
     std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
     void PeerProven(int element) override;
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
+    bool FairDeal() const override { return fairDeal_ && phase_ == Phase::Sealed; }
 
     // SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;
@@ -150,6 +153,8 @@ private:
     std::int64_t candidateSince_ = 0;
     int greetingWaitMs_ = kGreetingWaitMs;
     bool proven_ = false;  // the seated player has played
+    bool offersFairDeal_ = true;
+    bool fairDeal_ = false;  // both sides announced the fair deal
     std::deque<long> waiting_;
 };
 

@@ -21,6 +21,7 @@ bool PrivateTable::ClientBody(const std::string& body) {
             ClientFails(table_text::kHandshakeBroken);
             return false;
         }
+        fairDeal_ = offersFairDeal_ && greeting::Has(welcome->capabilities, greeting::kFairDeal);
         std::string code = offeredCode_;
         if (welcome->codeNeeded && code.empty()) {
             // Nothing more is read while the player types; what came meanwhile follows.

@@ -20,8 +20,10 @@ bool PrivateTable::HostBody(const std::string& body) {
         }
         hello_ = body;
         sid_ = RandomSid();
-        welcome_ = greeting::WelcomeBody(
-            {greeting::kVersion, {greeting::kPrivateTable}, needsCode_, Hex(sid_)});
+        std::vector<std::string> taken{greeting::kPrivateTable};
+        fairDeal_ = offersFairDeal_ && greeting::Has(hello->capabilities, greeting::kFairDeal);
+        if (fairDeal_) taken.push_back(greeting::kFairDeal);
+        welcome_ = greeting::WelcomeBody({greeting::kVersion, taken, needsCode_, Hex(sid_)});
         phase_ = Phase::AwaitShare;
         SendBody(welcome_);
         front_.StartTimer(kExchangeWaitMs);

@@ -10,21 +10,34 @@ namespace parlino {
 
 void Game::imgStack_Click() {
     Event("imgStack_Click", [&] {
+        if (AwaitingCard()) return;
         const Move draw{Move::Kind::DrawStack, -1, {}};
         if (rules::IsLegal(st_, melds_, Side::Local, draw) != rules::Refusal::None) return;
-        Integer card = 0;
-        Guard("GetTopCardFromStack",
-              [&] { card = rules::Apply(st_, melds_, Side::Local, draw).cards.front(); });
-        if (card <= 0) return;
-        ShowStackCount();
-        screen_.SetStackPicture(card);
-        screen_.Pause(pauseMs_);
-        screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
-        SortHand();
-        RefreshHands('L');
-        TalkToRemote(kDrawBody + nformat(card));
-        screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
+        // Dealt fairly, nobody knows the top card yet: it is asked for, and comes as an event.
+        if (fair_) {
+            RequestStackCard();
+            return;
+        }
+        TakeStackCard(true);
     });
+}
+
+void Game::TakeStackCard(bool tell) {
+    const Move draw{Move::Kind::DrawStack, -1, {}};
+    Integer card = 0;
+    Guard("GetTopCardFromStack",
+          [&] { card = rules::Apply(st_, melds_, Side::Local, draw).cards.front(); });
+    if (card <= 0) return;
+    if (fair_) st_.Stack[st_.StackCount] = kUnknownCard;
+    FairRecord(Side::Local, draw);
+    ShowStackCount();
+    screen_.SetStackPicture(card);
+    screen_.Pause(pauseMs_);
+    screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
+    SortHand();
+    RefreshHands('L');
+    if (tell) TalkToRemote(kDrawBody + nformat(card));
+    screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
 }
 
 void Game::imgUpPile_Click(int index) {
@@ -45,6 +58,7 @@ void Game::imgUpPile_Click(int index) {
         screen_.Pause(pauseMs_);
         for (int i = top; i >= index; --i) screen_.SetUpPileBorder(i, 0);
         std::vector<Integer> taken = rules::Apply(st_, melds_, Side::Local, take).cards;
+        FairRecord(Side::Local, take);
         SortHand();
         RefreshHands('L');
         RefreshUpPile();

@@ -127,7 +127,11 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
                h.StackCount == c.StackCount &&
                host.form->game().Melds().ColumnCount() ==
                    client.form->game().Melds().ColumnCount() &&
-               (h.MyTurn != 0) != (c.MyTurn != 0);
+               (h.MyTurn != 0) != (c.MyTurn != 0) &&
+               // A fair round is scored once both sides have checked it, and a stack card
+               // drawn comes from the other side.
+               !host.form->game().RoundSettled() && !client.form->game().RoundSettled() &&
+               !host.form->game().AwaitingCard() && !client.form->game().AwaitingCard();
     };
     bot::Player hostPlayer(bot::Level::Default, 5);
     bot::Player clientPlayer(bot::Level::Default, 6);
