@@ -37,15 +37,22 @@ void Form1::BuildComputerGames() {
 
 // The computer opponent left (it ended or failed): the player may play a new game at once
 // instead of the window closing.
-bool Form1::PlayAgainAfterPeerGone() {
-    if (computerLevel_.isEmpty() || unloading_) return false;
-    const int answer =
-        MsgBox("Play again against the computer?", Buttons::YesNo, "Parlino", Icon::None);
-    if (answer != kAnswerYes) return false;
-    sheet_->Abandon();
-    // Once the game has forgotten the old connection, a fresh opponent is started.
-    QTimer::singleShot(0, this, [this] { StartFreshComputer(); });
-    return true;
+std::optional<Reply> Form1::AskPlayAgain(const std::function<void(int)>& done) {
+    if (computerLevel_.isEmpty() || unloading_) return Reply{kAnswerNo, {}};
+    const auto after = [this](int answer) {
+        if (answer != kAnswerYes) return;
+        sheet_->Abandon();
+        // Once the game has forgotten the old connection, a fresh opponent is started.
+        QTimer::singleShot(0, this, [this] { StartFreshComputer(); });
+    };
+    const std::optional<int> now = OpenBox("Play again against the computer?", Buttons::YesNo,
+                                           "Parlino", Icon::None, [after, done](int answer) {
+                                               after(answer);
+                                               done(answer);
+                                           });
+    if (!now) return std::nullopt;
+    after(*now);
+    return Reply{*now, {}};
 }
 
 // The game has forgotten its client: the old opponent goes, and a fresh one takes its seat

@@ -23,6 +23,7 @@
 #include <array>
 #include <utility>
 
+#include "app/box_title.h"
 #include "app/rules_text.h"
 #include "bot/levels.h"
 #include "parlino_config.h"
@@ -68,6 +69,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     BuildOwnMenus();
     BuildSideViews();
     dialog_ = new Dialog(this);
+    dialog_->setWindowTitle(BoxTitle({}));
     game_.SetWaitTimer(&fairWait_);
     fairWait_.onOver = [this] { game_.WaitOver(); };
     // The window opens with its inside at the design size; activation maximises it.
@@ -132,11 +134,8 @@ void Form1::BuildOwnMenus() {
         options_.privateTable, options_.tableEdge, *settings_,
         TablePrivacy::Hooks{
             [this](const QString& line) { Log(line, GameLogPanel::Tone::Plain); },
-            [this](const std::string& text) { MsgBox(text, Buttons::Ok, "", Icon::None); },
-            [this] {
-                return InputBox(
-                    "The host asks for the invitation code it gave you:", "Invitation code", "");
-            }},
+            [this](const std::string& text) { OpenBox(text, Buttons::Ok, "", Icon::None, {}); },
+            [this] { return AskForCode(); }},
         this);
     mnuOptions->addAction(privacy_->Toggle());
 
@@ -369,10 +368,10 @@ void Form1::StartComputer(int descriptor) {
 }
 
 void Form1::ComputerNotStarted() {
-    MsgBox(
+    OpenBox(
         "The computer opponent (parlino-bot) could not be started, so the game is not "
         "hosted.",
-        Buttons::Ok, "", Icon::None);
+        Buttons::Ok, "", Icon::None, {});
 }
 
 // The computer's end of the pair closed, or its process ended, before the game began: there
@@ -381,7 +380,8 @@ void Form1::ComputerGone() {
     if (!computerHosted_ || !game_.Listening() || game_.State().Role != kNotConnected) return;
     computerHosted_ = false;
     Command([&] { game_.StopListening(); });
-    MsgBox("The computer opponent stopped before the game began.", Buttons::Ok, "", Icon::None);
+    OpenBox("The computer opponent stopped before the game began.", Buttons::Ok, "", Icon::None,
+            {});
 }
 
 void Form1::OpenRouterPort() {
@@ -458,7 +458,13 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!game_.Form_Unload()) {
+    const bool now = game_.Form_Unload();
+    // Asked and answered Yes at once: the game has unloaded the window already.
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    if (!now) {
         event->ignore();
         return;
     }

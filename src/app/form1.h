@@ -26,6 +26,7 @@
 #include "app/deal_notice.h"
 #include "app/dialog.h"
 #include "app/game_log_panel.h"
+#include "app/hand_drag.h"
 #include "app/move_words.h"
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
@@ -65,7 +66,8 @@ struct Form1Options {
     bool maximiseOnActivate = true;
     // How the program ends, with its exit code; by default the application's event loop ends.
     std::function<void(int)> end;
-    // Stand-ins for the user at the message and input boxes (tests); unset, real boxes open.
+    // Stand-ins for the user at the message and input boxes (tests), answering at once;
+    // unset, real boxes open and are answered when the player has clicked.
     std::function<int(const std::string& text, Buttons buttons, const std::string& title,
                       Icon icon)>
         msgBox;
@@ -113,6 +115,9 @@ public:
     const RingSet& MeldableRings() const { return *meldableRings_; }
     const RingSet& HintRings() const { return *hintRings_; }
     const RingSet& CursorRing() const { return *cursorRing_; }
+    // Dragging the selection onto the table, and the ring over the meld it would go on.
+    const HandDrag& Drag() const { return *handDrag_; }
+    const QWidget& DropMark() const { return *dropMark_; }
     ComputerOpponent::Settings ComputerSettings() const;
 
     // One more copyable line beside the host's addresses (the router's port mapping).
@@ -120,11 +125,7 @@ public:
     PortForwarding& Forwarding() { return *portForwarding_; }
 
     // --- Screen
-    int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
-               Icon icon) override;
-    std::string InputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override;
-    void Pause(int milliseconds) override;
+    std::optional<Reply> Ask(const Request& request) override;
     void RefreshHands(char which) override;
     void RefreshUpPile() override;
     void RefreshMelds() override;
@@ -146,7 +147,6 @@ public:
     void OnGameOver(const GameResult& result) override;
     void OnErrorReported(const ErrorReport& report) override;
     void OnPeerGone() override;
-    bool PlayAgainAfterPeerGone() override;
     void OnPeerBodyRefused(const RefusedBody& refused) override;
     void OnSilentPeerLeft() override;
     void OnPeerCutOff(int refused) override;
@@ -177,6 +177,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A message box, modal to the program; `done` hears the answer when it is closed. A
+    // stand-in answers at once: its answer is returned instead and `done` is not called.
+    std::optional<int> OpenBox(const std::string& text, Buttons buttons, const std::string& title,
+                               Icon icon, const std::function<void(int)>& done);
+    std::optional<Reply> OpenInputBox(const Request& request,
+                                      const std::function<void(const std::string&)>& done);
+    // Holds the table still with a timer; the window paints on meanwhile.
+    std::optional<Reply> StartPause(int milliseconds, const std::function<void()>& done);
+    // After the box that says the opponent left: Yes starts a new game against the computer.
+    std::optional<Reply> AskPlayAgain(const std::function<void(int)>& done);
+    // The code the host asks for; the private table goes on once it is typed.
+    std::optional<std::string> AskForCode();
     GameLogPanel& Panel();
     void BuildDesign();
     void BuildMenus();
@@ -195,6 +207,7 @@ private:
     // Keys, the double click, Show Meldable Cards and the Hint (play_controls.cpp).
     void BuildPlayControls();
     void MoveCursor(int step);
+    void BuildHandDrag();
     void ShowHint();
     void PlaceHints();
     // A new game against the computer without quitting, the one in play lost when resigned
@@ -306,6 +319,8 @@ private:
     std::unique_ptr<RingSet> meldableRings_;
     std::unique_ptr<RingSet> hintRings_;
     std::unique_ptr<RingSet> cursorRing_;
+    CardMark* dropMark_ = nullptr;
+    HandDrag* handDrag_ = nullptr;
     std::vector<Integer> hintCards_;
     std::array<Integer, 4> hintPosition_{};
     int cursor_ = -1;  // the hand card the arrow keys are on

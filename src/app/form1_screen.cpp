@@ -3,13 +3,13 @@
 // outcomes that feed the game log, the summaries and the marks on the table.
 #include <QApplication>
 #include <QClipboard>
-#include <QEventLoop>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "app/box_keys.h"
+#include "app/box_title.h"
 #include "app/form1.h"
 #include "game/melds.h"
 #include "game/seen_by.h"
@@ -33,63 +33,160 @@ void SetPoints(QWidget* w, double points) {
     w->setFont(f);
 }
 
+// The pause's timer. Meanwhile the table is busy: no click, key or menu of the player's
+// reaches the window, as under a box.
+class BusyTable : public QTimer {
+public:
+    using QTimer::QTimer;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return QTimer::eventFilter(watched, event);
+        }
+    }
+};
+
 }  // namespace
 
-int Form1::MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
-    LogRefusal(text);
+std::optional<Reply> Form1::Ask(const Request& request) {
+    const int id = request.id;
+    const auto answer = [this, id](Reply reply) { Command([&] { game_.Answered(id, reply); }); };
+    switch (request.kind) {
+        case Request::Kind::Box: {
+            LogRefusal(request.text);
+            const std::optional<int> now = OpenBox(request.text, request.buttons, request.title,
+                                                   request.icon, [answer](int a) {
+                                                       answer({a, {}});
+                                                   });
+            if (now) return Reply{*now, {}};
+            return std::nullopt;
+        }
+        case Request::Kind::Input:
+            return OpenInputBox(request, [answer](const std::string& typed) {
+                answer({kAnswerOk, typed});
+            });
+        case Request::Kind::Pause:
+            return StartPause(request.milliseconds, [answer] { answer({}); });
+        case Request::Kind::PlayAgain:
+            return AskPlayAgain([answer](int a) { answer({a, {}}); });
+    }
+    return ReadyReply(request);
+}
+
+std::optional<int> Form1::OpenBox(const std::string& text, Buttons buttons,
+                                  const std::string& title, Icon icon,
+                                  const std::function<void(int)>& done) {
     if (options_.msgBox) return options_.msgBox(text, buttons, title, icon);
-    QMessageBox box(this);
-    box.setWindowTitle(Q(title));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(Q(text).replace("\r\n", "\n"));
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(BoxTitle(title));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(Q(text).replace("\r\n", "\n"));
     switch (icon) {
         case Icon::Critical:
-            box.setIcon(QMessageBox::Critical);
+            box->setIcon(QMessageBox::Critical);
             break;
         case Icon::Exclamation:
-            box.setIcon(QMessageBox::Warning);
+            box->setIcon(QMessageBox::Warning);
             break;
         case Icon::None:
-            box.setIcon(QMessageBox::NoIcon);
+            box->setIcon(QMessageBox::NoIcon);
             break;
     }
     if (buttons == Buttons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
     } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
     }
-    BoxKeyQuietTime quiet(&box);
-    const int answer = box.exec();
-    if (buttons == Buttons::Ok) return kAnswerOk;
-    return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+    FitTitle(*box);
+    auto* quiet = new BoxKeyQuietTime(box);
+    quiet->setParent(box);
+    // Modal to the whole program, as before, but no loop of its own: the answer comes back
+    // through the signal once the player has clicked.
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QMessageBox::finished, this, [box, buttons, done] {
+        const bool yes = box->standardButton(box->clickedButton()) == QMessageBox::Yes;
+        if (!done) return;
+        if (buttons == Buttons::Ok) {
+            done(kAnswerOk);
+        } else {
+            done(yes ? kAnswerYes : kAnswerNo);
+        }
+    });
+    box->show();
+    return std::nullopt;
 }
 
-std::string Form1::InputBox(const std::string& prompt, const std::string& title,
-                            const std::string& defaultText) {
-    if (options_.inputBox) return options_.inputBox(prompt, title, defaultText);
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(Q(title));
-    dialog.setLabelText(Q(prompt));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(Q(defaultText));
+std::optional<Reply> Form1::OpenInputBox(const Request& request,
+                                         const std::function<void(const std::string&)>& done) {
+    if (options_.inputBox) {
+        return Reply{kAnswerOk,
+                     options_.inputBox(request.text, request.title, request.defaultText)};
+    }
+    auto* dialog = new QInputDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(BoxTitle(request.title));
+    dialog->setLabelText(Q(request.text));
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(Q(request.defaultText));
+    FitTitle(*dialog);
     // A pasted megabyte is cut before the box lays it out; what is left is still longer than
     // any address, so the game refuses it in words.
-    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.textValue().toStdString();
+    if (auto* edit = dialog->findChild<QLineEdit*>()) edit->setMaxLength(kMaxTypedLine);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    connect(dialog, &QInputDialog::finished, this, [dialog, done](int result) {
+        done(result == QDialog::Accepted ? dialog->textValue().toStdString() : std::string());
+    });
+    dialog->show();
+    return std::nullopt;
 }
 
-void Form1::Pause(int milliseconds) {
+std::optional<Reply> Form1::StartPause(int milliseconds, const std::function<void()>& done) {
+    // A pause of no length is over at once.
+    if (milliseconds <= 0) return Reply{};
     repaint();
-    // Keeps the window painted but takes no input; data from the peer waits in the game.
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    // The player sees that the table is busy: a click now waits until the pause is over.
+    // The player sees that the table is busy: the game takes no command until it is over.
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QApplication::restoreOverrideCursor();
+    auto* timer = new BusyTable(this);
+    timer->setSingleShot(true);
+    qApp->installEventFilter(timer);
+    // The busy cursor goes with the timer, also when the window goes first.
+    connect(timer, &QObject::destroyed, [] { QApplication::restoreOverrideCursor(); });
+    connect(timer, &QTimer::timeout, this, [timer, done] {
+        timer->deleteLater();
+        done();
+    });
+    timer->start(milliseconds);
+    return std::nullopt;
+}
+
+// The code the host asks for: the private table goes on once it is typed.
+std::optional<std::string> Form1::AskForCode() {
+    const Request ask = Request::InputBox(
+        "The host asks for the invitation code it gave you:", "Invitation code", "");
+    const std::optional<Reply> now =
+        OpenInputBox(ask, [table = options_.privateTable](const std::string& code) {
+            if (table) table->CodeGiven(code);
+        });
+    if (now) return now->typed;
+    return std::nullopt;
 }
 
 // What the player at this window sees of the table: never the opponent's unseen cards.

@@ -23,6 +23,7 @@ const char* const kKeyShowMeldable = "help/showMeldable";
 inline const QColor kMeldableColour{129, 199, 132};  // a light green, apart from the amber
 inline const QColor kHintColour{77, 208, 225};
 inline const QColor kCursorColour{255, 255, 255};
+inline const QColor kDropColour{240, 98, 146};  // the meld a dragged selection goes on: pink
 
 // A double click on a hand card offers it as the discard; its first click's selection is
 // taken back first.
@@ -120,6 +121,52 @@ void Form1::BuildPlayControls() {
         });
     });
     for (display::CardImage* image : view_->Local()) image->installEventFilter(doubleClick);
+    BuildHandDrag();
+}
+
+// Let go over the table, the selection goes where a click there would send it.
+void Form1::BuildHandDrag() {
+    // One ring around the whole meld the selection would go on.
+    dropMark_ = new CardMark(frTable, kDropColour);
+    dropMark_->setObjectName("dropMark");
+    dropMark_->hide();
+    const auto ringColumn = [this](const DropTarget& target) {
+        QRegion cards;
+        const display::CardImage* one = nullptr;
+        for (const display::CardImage* image : view_->Meld()) {
+            if (target.kind != DropTarget::Kind::Meld ||
+                image->Index() / kMeldRows != target.column || image->isHidden() ||
+                image->Picture().Empty())
+                continue;
+            cards += image->geometry();
+            one = image;
+        }
+        if (one) {
+            dropMark_->RingAround(cards, MarkWidth(*one));
+        } else {
+            dropMark_->hide();
+        }
+    };
+    HandDrag::Hooks hooks;
+    hooks.selected = [this](int slot) {
+        return slot >= 0 && slot < game_.State().LocalCount && game_.LocalSelection()[slot] != 0;
+    };
+    hooks.press = [this](int slot) { Command([&] { game_.imgLocal_MouseDown(slot, 1); }); };
+    hooks.hand = [this]() -> const std::vector<display::CardImage*>& { return view_->Local(); };
+    hooks.targetAt = [this](QPoint global) {
+        return DropTargetAt(*frTable, view_->Meld(), global);
+    };
+    hooks.hover = ringColumn;
+    hooks.drop = [this](const DropTarget& target) {
+        if (target.kind == DropTarget::Kind::Meld) {
+            Command([&] { game_.imgMeld_Click(target.column * kMeldRows); });
+        } else {
+            Command([&] { game_.frTable_Click(); });
+        }
+    };
+    // Over the whole window, the panels beside the table included.
+    handDrag_ = new HandDrag(this, *deck_, std::move(hooks));
+    for (display::CardImage* image : view_->Local()) handDrag_->Watch(image);
 }
 
 void Form1::MoveCursor(int step) {

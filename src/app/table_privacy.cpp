@@ -38,7 +38,10 @@ TablePrivacy::TablePrivacy(PrivateTable* table, TableEdge* edge, QSettings& sett
     edge->onMessage = [this](const std::string& text) {
         if (hooks_.message) hooks_.message(text);
     };
-    edge->onAskForCode = [this] { return hooks_.askForCode ? hooks_.askForCode() : std::string(); };
+    edge->onAskForCode = [this]() -> std::optional<std::string> {
+        if (!hooks_.askForCode) return std::string();
+        return hooks_.askForCode();
+    };
 }
 
 QString TablePrivacy::HostForAFriend() {

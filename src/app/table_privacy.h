@@ -22,7 +22,8 @@ public:
     struct Hooks {
         std::function<void(const QString&)> log;
         std::function<void(const std::string&)> message;
-        std::function<std::string()> askForCode;
+        // The code typed at once, or nothing now and PrivateTable::CodeGiven later.
+        std::function<std::optional<std::string>()> askForCode;
     };
 
     // table and edge may be null (a window without a private table, in tests): then there is

@@ -21,6 +21,7 @@
 #include "portmap/port_mapper.h"
 #include "socket/socket.h"
 #include "socket/table_edge.h"
+#include "socket/wait_edge.h"
 
 namespace parlino::bot {
 
@@ -70,6 +71,7 @@ private:
     PrivateTable table_{talker_, edge_};  // seals what passes between two Parlinos
     Trace trace_{table_};                 // between the game and the table, both ways
     Game game_{screen_, trace_};
+    WaitEdge wait_;  // the wait for the other program's part of a fair round
     Player player_;
     QTimer moveTimer_;
     std::ofstream traceFile_;

@@ -6,23 +6,28 @@
 
 namespace parlino::bot {
 
-int BotScreen::MsgBox(const std::string& message, Buttons buttons, const std::string&, Icon) {
+std::optional<Reply> BotScreen::Ask(const Request& request) {
+    if (request.kind == Request::Kind::Input) return Reply{kAnswerOk, host};
+    if (request.kind == Request::Kind::Box) Note(request);
+    return ReadyReply(request);
+}
+
+void BotScreen::Note(const Request& box) {
     // Error reports (counted as they are told) and the discard and quit confirmations.
-    if (buttons == Buttons::YesNo) return kAnswerYes;
+    if (box.buttons == Buttons::YesNo) return;
     // Once the peer is gone the box only says so; it refuses no move.
-    if (peerGone) return kAnswerOk;
+    if (peerGone) return;
     // The two boxes that are no refusal have no typed call; they are told apart by their text.
-    if (message == text::kUnableToConnect) {
+    if (box.text == text::kUnableToConnect) {
         connectFailed = true;
-        Log(message);
-    } else if (message == text::kServerTooOld) {
+        Log(box.text);
+    } else if (box.text == text::kServerTooOld) {
         ++errors;
-        Log(message);
+        Log(box.text);
     } else {
         ++refusals;
-        Log("refused: " + message);
+        Log("refused: " + box.text);
     }
-    return kAnswerOk;
 }
 
 void BotScreen::OnErrorReported(const ErrorReport& report) {

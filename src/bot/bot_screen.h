@@ -29,13 +29,11 @@ public:
     bool ended = false;
     bool endedNow = false;  // at once, after an error report was answered No (never here)
 
-    int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
-               Icon icon) override;
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return host;
-    }
-    // The bot's own think time already lets a person follow, so the core's pauses (which
-    // the silent screen skips) need no stand-in.
+    // Answered at once, as a player who wants to finish the game would, so the game goes
+    // straight on: Yes to every question, the address for the input box, the pause over.
+    std::optional<Reply> Ask(const Request& request) override;
+    // The bot's own think time already lets a person follow, so the core's pauses need no
+    // stand-in.
     void OnMove(const MoveEvent& move) override {
         if (onMove) onMove(move);
     }
@@ -54,6 +52,8 @@ public:
     void EndProgram() override;
 
 private:
+    // What a box says of the bot's own play: a refusal, a failed connection.
+    void Note(const Request& box);
     void Log(const std::string& line) {
         if (onLog) onLog(line);
     }

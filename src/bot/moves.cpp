@@ -35,16 +35,27 @@ std::string Describe(const Move& move) {
 
 std::vector<Integer> View::Hand() const {
     std::vector<Integer> hand;
-    for (int i = 0; i < st.LocalCount; ++i) {
+    for (int i = 0; i < st.Count(seat); ++i) {
         // Only the codes of cards: anything else a peer put there is not a card to play.
-        if (IsCardCode(st.LocalHand[i])) hand.push_back(st.LocalHand[i]);
+        if (IsCardCode(st.Hand(seat)[i])) hand.push_back(st.Hand(seat)[i]);
     }
     return hand;
 }
 
+std::vector<Integer> View::SeenTaken() const {
+    std::vector<Integer> cards;
+    if (seat == Side::Local) {
+        for (int i = 0; i < st.KnownCount; ++i) cards.push_back(st.KnownCards[i]);
+        return cards;
+    }
+    for (std::uint64_t left = takenByOther; left != 0; left &= left - 1)
+        cards.push_back(static_cast<Integer>(std::countr_zero(left)));
+    return cards;
+}
+
 std::vector<Move> LegalDraws(const View& v) {
     if (!v.ToDraw()) return {};
-    return rules::LegalMoves(v.st, v.table, Side::Local);
+    return rules::LegalMoves(v.st, v.table, v.seat);
 }
 
 std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) {
@@ -56,11 +67,18 @@ std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) 
     return moves;
 }
 
-std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable& table,
-                              Integer mustMeld) {
+std::vector<MeldCards> Columns(const MeldTable& table) {
+    std::vector<MeldCards> columns;
+    columns.reserve(static_cast<std::size_t>(table.ColumnCount()));
+    for (int col = 0; col < table.ColumnCount(); ++col) columns.push_back(ColumnCards(table, col));
+    return columns;
+}
+
+std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand,
+                              const std::vector<MeldCards>& columns, Integer mustMeld) {
     std::vector<Move> moves;
-    for (int col = 0; col < table.ColumnCount(); ++col) {
-        const MeldCards column = ColumnCards(table, col);
+    for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
+        const MeldCards& column = columns[static_cast<std::size_t>(col)];
         if (column.empty()) continue;
         for (std::vector<Integer>& cards : rules::LayOffCandidates(hand, column)) {
             if (rules::MayLayDown(cards, mustMeld, true, column) == rules::LayDownRefusal::None)
@@ -70,13 +88,9 @@ std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable&
     return moves;
 }
 
-bool DiscardAllowed(const TableState& st, const MeldTable& table, Integer card) {
-    return rules::MayDiscard(st, table, Side::Local, card) == rules::DiscardRefusal::None;
-}
-
 std::vector<Move> LegalPlays(const View& v) {
     if (!v.ToPlay()) return {};
-    return rules::LegalMoves(v.st, v.table, Side::Local);
+    return rules::LegalMoves(v.st, v.table, v.seat);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // and making a move through the same clicks the window would send.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,23 +21,29 @@ std::string Describe(const Move& move);
 
 // What the bot may look at: its own hand and everything on the table, never the opponent's
 // hand or the order of the stack.
+// The seat is the one that chooses: the core's local seat in a game, either seat in a playout
+// of the search, which plays both on one table.
 struct View {
     const TableState& st;
     const MeldTable& table;
     bool settled = false;
+    Side seat = Side::Local;
+    // For the remote seat, the cards it saw the local seat take from the up pile, one bit per
+    // code (the state records only those the local seat saw, in KnownCards).
+    std::uint64_t takenByOther = 0;
 
     // A draw whose card is still on its way is no time to choose another move.
     static View Of(const Game& g) {
         return {g.State(), g.Melds(), g.RoundSettled() || g.AwaitingCard()};
     }
     std::vector<Integer> Hand() const;
+    // The other seat's cards this seat saw it take, in code order (some may be gone since).
+    std::vector<Integer> SeenTaken() const;
     bool ToDraw() const {
-        return !settled &&
-               rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Draw, Side::Local};
+        return !settled && rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Draw, seat};
     }
     bool ToPlay() const {
-        return !settled &&
-               rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Play, Side::Local};
+        return !settled && rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Play, seat};
     }
 };
 
@@ -48,13 +55,13 @@ std::vector<Move> LegalDraws(const View& v);
 // a card that must be melded, only those that include it.
 std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld);
 
-// Lay-offs of cards of `hand` onto the columns of `table`; one move per way of extending a
-// column, each extension as a whole.
-std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand, const MeldTable& table,
-                              Integer mustMeld);
+// The cards of every column of the table, column by column.
+std::vector<MeldCards> Columns(const MeldTable& table);
 
-// Whether the rules let the card go as the discard that ends the turn.
-bool DiscardAllowed(const TableState& st, const MeldTable& table, Integer card);
+// Lay-offs of cards of `hand` onto the table's `columns`; one move per way of extending a
+// column, each extension as a whole.
+std::vector<Move> LayOffsFrom(const std::vector<Integer>& hand,
+                              const std::vector<MeldCards>& columns, Integer mustMeld);
 
 // Every move allowed once the player has drawn (rules::LegalMoves): melds, lay-offs and
 // discards.

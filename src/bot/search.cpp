@@ -12,38 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "bot/bot_screen.h"
-#include "bot/leftover.h"
+#include "bot/plan.h"
+#include "bot/playout.h"
 #include "bot/search_pool.h"
-#include "bot/strategy.h"
-#include "game/cards.h"
-#include "game/link.h"
-#include "game/rules.h"
-#include "game/seen_by.h"
 
 namespace parlino::bot {
 
 namespace {
-
-// A playout's moves go nowhere: both sides are played in one core.
-class NullLink : public Link {
-public:
-    int State(int) const override { return kStateConnected; }
-    std::string LocalIP() const override { return "127.0.0.1"; }
-    void Listen(int) override {}
-    void Connect(const std::string&, int) override {}
-    void Accept(long) override {}
-    void Refuse(long) override {}
-    void SendData(int, const std::string&) override {}
-    void Close(int) override {}
-};
-
-// More moves than a round can take; a playout that gets there is valued where it stands.
-constexpr int kPlayoutMoves = 600;
-// The default level plans a hand of many cards slowly (up to a second for one move), so a
-// playout stops once a hand grows past this, and each side is valued by what it would hold
-// after laying down its best melds.
-constexpr int kPlayoutHandLimit = 15;
 
 // SplitMix64: a small generator whose stream depends on nothing but its seed, so a world is
 // the same on every machine and every thread.
@@ -62,104 +37,22 @@ private:
     std::uint64_t s_;
 };
 
-// One way the unseen cards may lie. The core plays it as a client, so a settled round is not
-// dealt again.
-TableState Deal(const PlayerView& v, const std::vector<Integer>& unseen, std::uint64_t seed) {
+}  // namespace
+
+TableState DealWorld(const PlayerView& v, const std::vector<Integer>& unseen, std::uint64_t seed) {
     std::vector<Integer> cards = unseen;
     Rng rng(seed);
     for (std::size_t i = cards.size(); i > 1; --i) std::swap(cards[i - 1], cards[rng.Below(i)]);
     TableState st = v.st;
-    st.Role = kClient;
     const std::size_t known = v.theirKnown.size();
     std::size_t next = 0;
-    for (int i = static_cast<int>(known); i < st.RemoteCount; ++i) st.RemoteHand[i] = cards[next++];
-    for (int i = 0; i < st.StackCount; ++i) st.Stack[i] = cards[next++];
+    auto deal = [&] { return next < cards.size() ? cards[next++] : Integer{0}; };
+    for (int i = static_cast<int>(known); i < st.RemoteCount; ++i) st.RemoteHand[i] = deal();
+    for (int i = 0; i < st.StackCount; ++i) st.Stack[i] = deal();
     return st;
 }
 
-// The other side takes the turn: the core always plays the side on turn as its local player.
-void Swap(TableState& st, MeldTable& table, const std::vector<Integer>& knownOfOther) {
-    table = rules::FromSeat(table, Side::Remote);
-    st = rules::FromSeat(st, Side::Remote);
-    st.Role = kClient;  // the playout's core never deals a next round
-    for (Integer c : knownOfOther) {
-        if (st.KnownCount < static_cast<Integer>(CardArray::size()))
-            Push(st.KnownCards, st.KnownCount, c);
-    }
-    st.MyTurn = kTrue;
-    st.HasDrawn = 0;
-    st.MustMeldCard = 0;
-    st.NoDiscardCard = 0;
-}
-
-struct Result {
-    int local = 0, remote = 0;  // the round results, as the core would settle them
-};
-
-Result RoundResults(const TableState& st) {
-    const RoundSummary r = rules::RoundResults(st);
-    return {r.local.result, r.remote.result};
-}
-
-// A round stopped before its end: each hand as it would stand after its best melds.
-Result RoundEstimate(const TableState& st) {
-    const rules::Melded melded = rules::MeldedPoints(st);
-    auto of = [&](Side side, int onTable) {
-        std::vector<Integer> hand;
-        for (int i = 0; i < rules::HandCount(st, side); ++i)
-            hand.push_back(rules::Hand(st, side)[i]);
-        const Leftover left = AfterBestMelds(hand);
-        return onTable + left.laid - left.held;
-    };
-    return {of(Side::Local, melded.local), of(Side::Remote, melded.remote)};
-}
-
-// Plays `first` in the world, then the rest of the round with the default policy for both;
-// none when `end` or `stop` came first.
-std::optional<int> Playout(const PlayerView& v, const TableState& world, const Move& first,
-                           SearchBudget::Clock::time_point end, const std::atomic<bool>& stop) {
-    BotScreen screen;
-    NullLink link;
-    Game g(screen, link);
-    g.SetPauseMilliseconds(0);
-    g.MutableState() = world;
-    g.MutableMelds() = v.table;
-    std::vector<Integer> took[2] = {{}, v.theirKnown};  // cards each side took from the up pile
-    int side = 0;                                       // 0: this side is the core's local player
-    auto play = [&](const Move& m) {
-        const TableState& st = g.State();
-        if (m.kind == Move::Kind::TakeUp) {
-            for (int i = m.index; i < st.UpPileCount; ++i) took[side].push_back(st.UpPile[i]);
-        }
-        Perform(g, m);
-    };
-    play(first);
-    for (int n = 0; n < kPlayoutMoves && !g.RoundSettled() && screen.refusals == 0; ++n) {
-        if (stop.load(std::memory_order_relaxed) || SearchBudget::Clock::now() >= end)
-            return std::nullopt;
-        if (std::max(g.State().LocalCount, g.State().RemoteCount) > kPlayoutHandLimit) break;
-        if (g.State().MyTurn == 0) {
-            Swap(g.MutableState(), g.MutableMelds(), took[side]);
-            side ^= 1;
-            continue;
-        }
-        const View view = View::Of(g);
-        const std::optional<Move> m = view.ToDraw() ? ChooseDraw(view) : ChoosePlay(view);
-        if (!m) break;
-        play(*m);
-    }
-    Result r = g.RoundSettled() ? RoundResults(g.State()) : RoundEstimate(g.State());
-    if (side == 1) std::swap(r.local, r.remote);
-    int value = r.local - r.remote;
-    if (g.RoundSettled()) {
-        TableState totals;
-        totals.LocalScore = static_cast<Integer>(v.st.LocalScore + r.local);
-        totals.RemoteScore = static_cast<Integer>(v.st.RemoteScore + r.remote);
-        if (rules::GameIsOver(totals))
-            value += totals.LocalScore > totals.RemoteScore ? kGameWon : -kGameWon;
-    }
-    return value;
-}
+namespace {
 
 std::uint64_t WorldSeed(std::uint64_t seed, int world) {
     Rng mix(seed ^ (0xd1b54a32d192ed03ull * static_cast<std::uint64_t>(world + 1)));
@@ -229,7 +122,7 @@ struct Stage {
         bool whole = must || !Late();
         std::vector<int> got(active.size());
         if (whole) {
-            const TableState dealt = Deal(view, unseen, WorldSeed(seed, world));
+            const TableState dealt = DealWorld(view, unseen, WorldSeed(seed, world));
             const Clock::time_point stopAt = must ? Clock::time_point::max() : end;
             for (std::size_t i = 0; i < active.size() && whole; ++i) {
                 const std::optional<int> r = Playout(view, dealt, moves[active[i]], stopAt, stop);

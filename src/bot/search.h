@@ -53,9 +53,10 @@ SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
 // The same think time for every search: the deadline is set as each one starts.
 SearchBudget EveryMoveBudget(int thinkMs, int threads);
 
-// What a playout is worth to this side: the difference of the two round results, and the
-// game's end when the round takes a total to 500.
-constexpr int kGameWon = 200;
+// One way the unseen cards may lie, drawn from `seed`: the view's table with the cards the
+// opponent was seen to take left in its hand, and `unseen` (the view's Unseen()) shuffled into
+// its other cards and the stack.
+TableState DealWorld(const PlayerView& v, const std::vector<Integer>& unseen, std::uint64_t seed);
 
 // The move, with the same result for the same seed and number of worlds whatever the number
 // of threads. Falls back to the default level when the view does not add up (which only a

@@ -10,6 +10,7 @@
 
 #include "bot/levels.h"
 #include "bot/moves.h"
+#include "bot/plan.h"
 #include "bot/search.h"
 #include "bot/view.h"
 
@@ -42,9 +43,5 @@ private:
     Integer round_ = -1;
     Integer stackCount_ = 0;
 };
-
-// The default level's choices, exposed for tests and benchmarks.
-std::optional<Move> ChooseDraw(const View& v);
-std::optional<Move> ChoosePlay(const View& v);
 
 }  // namespace parlino::bot

@@ -97,4 +97,19 @@ Effect Apply(TableState& st, MeldTable& melds, Side seat, const Move& move) {
     return e;
 }
 
+bool EndsRound(const TableState& st, Side seat, const Move& move, const Effect& effect) {
+    switch (move.kind) {
+        case Move::Kind::Discard:
+            return !RoundCanGoOn(st);
+        case Move::Kind::Meld:
+        case Move::Kind::LayOff:
+            return effect.emptied && NobodyCanMove(st, seat);
+        case Move::Kind::DrawStack:
+        case Move::Kind::TakeUp:
+        case Move::Kind::Deal:
+            break;
+    }
+    return false;
+}
+
 }  // namespace parlino::rules

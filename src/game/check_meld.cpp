@@ -3,6 +3,7 @@
 // the warning use, and the stricter search that a take from below the top of the up pile
 // needs so that the taker is never left holding a card that fits no meld.
 #include <algorithm>
+#include <cstdint>
 
 #include "game/cards.h"
 #include "game/melds.h"
@@ -59,6 +60,48 @@ bool Contains(const MeldCards& cards, Integer c) {
     return std::find(cards.begin(), cards.end(), c) != cards.end();
 }
 
+std::uint64_t CodesOf(const MeldCards& cards, bool* others = nullptr) {
+    std::uint64_t codes = 0;
+    for (Integer c : cards) {
+        if (IsCardCode(c)) {
+            codes |= std::uint64_t{1} << c;
+        } else if (others) {
+            *others = true;
+        }
+    }
+    return codes;
+}
+
+// The run half of the search below for a card that is a card's code, with the cards as bits:
+// a stretch that misses a card cannot be mended by growing it, and a laid card that is no
+// card's code is in no stretch.
+template <typename Valid>
+bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, Valid&& valid) {
+    const int s = GetCardSuit(card);
+    bool strangerLaid = false;
+    const std::uint64_t laidCodes = CodesOf(laid, &strangerLaid);
+    if (strangerLaid) return false;
+    // A laid card of another suit is in no stretch of this one.
+    if (std::any_of(laid.begin(), laid.end(), [&](Integer c) { return GetCardSuit(c) != s; }))
+        return false;
+    const std::uint64_t known = laidCodes | CodesOf(pool);
+    auto bit = [](Integer c) { return std::uint64_t{1} << c; };
+    for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
+        std::uint64_t stretch = 0;
+        for (int hi = lo; hi <= kAceHighPlace; ++hi) {
+            if (lo == kAceLowPlace && hi == kAceHighPlace) break;
+            const Integer c = RunPlaceCard(s, hi);
+            if ((known & bit(c)) == 0) break;
+            stretch |= bit(c);
+            if (hi < lo + 2 || (stretch & bit(card)) == 0 || (laidCodes & ~stretch) != 0) continue;
+            MeldCards meld;
+            for (int p = lo; p <= hi; ++p) meld.push_back(RunPlaceCard(s, p));
+            if (valid(meld)) return true;
+        }
+    }
+    return false;
+}
+
 // Is there a valid meld holding every card of `laid` plus a non-empty choice from `pool`
 // that includes `card`? With nothing laid it must be a new meld of three or more.
 bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card) {
@@ -83,6 +126,7 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
     }
     // A run: a stretch of the suit, Ace low (position 0) or high (position 13), that holds the
     // card and every laid card and whose other cards all come from the pool.
+    if (IsCardCode(card)) return CanCompleteRun(laid, pool, card, valid);
     for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
         for (int hi = lo + 2; hi <= kAceHighPlace; ++hi) {
             if (lo == kAceLowPlace && hi == kAceHighPlace) continue;
@@ -103,9 +147,66 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
     return false;
 }
 
+// What a pass asks of its pool, gathered without building it: how many cards it holds, how
+// many of them have the card's value, and which card codes are in it (one bit per code).
+struct PoolFacts {
+    std::size_t size = 0;
+    long sameValue = 0;
+    std::uint64_t codes = 0;
+
+    void Add(Integer c, int value) {
+        ++size;
+        sameValue += GetCardValue(c) == value;
+        if (IsCardCode(c)) codes |= std::uint64_t{1} << c;
+    }
+};
+
+// The pattern test for a card that is a card's code: the pool of each pass is the base pool
+// and one column, and a card of the suit is in it exactly when its code is.
+bool CheckCardMeld(const TableState& st, const MeldTable& table, Integer card, Side seat) {
+    const int s = GetCardSuit(card);
+    const int v = GetCardValue(card);
+    PoolFacts base;
+    bool found = false;
+    for (int i = 0; i < st.UpPileCount; ++i) {
+        found = found || st.UpPile[i] == card;
+        if (found) base.Add(st.UpPile[i], v);
+    }
+    for (int i = 0; i < st.Count(seat); ++i) base.Add(st.Hand(seat)[i], v);
+    const Neighbours nb = NeighboursOf(v);
+    const int columns = table.ColumnCount();
+    for (int m = 0; m <= columns; ++m) {
+        PoolFacts pool = base;
+        std::size_t columnSize = 0;
+        bool allOneValue = true;
+        int first = 0;
+        for (int r = 0; m < columns && r < kMeldRows; ++r) {
+            const long at = static_cast<long>(m) * kMeldRows + r;
+            if (!table.Exists(at) || table.Tags[static_cast<std::size_t>(at)] <= 0) continue;
+            const Integer c = table.Tags[static_cast<std::size_t>(at)];
+            if (columnSize++ == 0) first = GetCardValue(c);
+            allOneValue = allOneValue && GetCardValue(c) == first;
+            pool.Add(c, v);
+        }
+        if (pool.size > kNumCards) ThrowSubscript();
+        const bool noMeldHere = columnSize < kMinMeldCards;
+        if ((noMeldHere || allOneValue) && pool.sameValue >= 3) return true;
+        if (!noMeldHere && allOneValue) continue;
+        auto present = [&](int value) {
+            return value != 0 && (pool.codes >> CardCode(s, value) & 1) != 0;
+        };
+        const bool twoBelow = present(nb.twoBelow), oneBelow = present(nb.oneBelow);
+        const bool oneAbove = present(nb.oneAbove), twoAbove = present(nb.twoAbove);
+        if ((twoBelow && oneBelow) || (oneBelow && oneAbove && v != kAce) || (oneAbove && twoAbove))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side seat) {
+    if (IsCardCode(card)) return CheckCardMeld(st, table, card, seat);
     const MeldCards base = BasePool(st, seat, card);
     const int columns = table.ColumnCount();
     for (int m = 0; m <= columns; ++m) {

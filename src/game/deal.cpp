@@ -33,6 +33,11 @@ void Game::ShuffleStack() {
             stack.push_back(static_cast<Integer>(candidate));
             order += nformat(candidate) + ",";
         }
+        // The host's own deal is judged like the one it receives.
+        const rules::Refusal refusal =
+            rules::IsLegal(st_, melds_, Side::Local, {Move::Kind::Deal, -1, stack});
+        if (refusal != rules::Refusal::None)
+            throw RuntimeError(kInvalidCall, rules::Reason(refusal));
         TalkToRemote(kDealBody + order);
         Deal(Side::Local, stack);
     });

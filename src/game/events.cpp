@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One event at a time: every event runs its procedure to completion; socket events that
-// arrive meanwhile (inside a message box or a pause) wait and run afterwards, in order.
-// Run-time errors are reported and the procedure carries on with its next step.
+// Events and the requests the game hands its front end. Every event runs to its end at once:
+// where a procedure needs a box answered or a pause over, it hands the request as its last
+// act and the rest of it runs when the answer comes back. While an answer is awaited the
+// player's commands are refused and the link reads nothing, so a flood waits in the kernel;
+// the requests of one moment are handed out one after another, in order. Run-time errors are
+// reported and the procedure carries on with its next step.
 #include <exception>
 
 #include "errors/report.h"
@@ -15,49 +18,22 @@ Game::Game(Screen& screen, Link& link)
 
 void Game::Event(const char* name, const std::function<void()>& body) {
     if (ended_) return;
-    // While an event runs the socket reads nothing: a box or a pause inside it would
-    // otherwise let a flood pile up in memory.
-    if (depth_ == 0) link_.HoldIncoming(true);
-    ++depth_;
+    Run(name, body);
+}
+
+void Game::Command(const char* name, const std::function<void()>& body) {
+    // The box is modal, the pause keeps the table busy: the click does nothing.
+    if (Waiting()) return;
+    Event(name, body);
+}
+
+void Game::Run(const char* procedure, const std::function<void()>& step) {
+    const char* outer = std::exchange(procedure_, procedure);
     try {
-        Guard(name, body);
-    } catch (const ProgramEnd&) {
+        Guard(procedure, step);
+    } catch (const Stop&) {
     }
-    --depth_;
-    if (depth_ == 0) {
-        RunPending();
-        if (depth_ == 0 && !ended_) link_.HoldIncoming(false);
-    }
-}
-
-void Game::RunPending() {
-    if (draining_) return;
-    draining_ = true;
-    while (!pending_.empty() && !ended_) {
-        Pending next = std::move(pending_.front());
-        pending_.pop_front();
-        switch (next.kind) {
-            case Pending::Data:
-                tcpTalker_DataArrival(next.index, next.data);
-                break;
-            case Pending::Close:
-                tcpTalker_Close(next.index);
-                break;
-            case Pending::ConnectionRequest:
-                tcpTalker_ConnectionRequest(next.index, next.requestId);
-                break;
-            case Pending::ConnectFailed:
-                tcpTalker_ConnectFailed(next.index);
-                break;
-        }
-    }
-    draining_ = false;
-}
-
-bool Game::Defer(Pending event) {
-    if (depth_ == 0) return false;
-    pending_.push_back(std::move(event));
-    return true;
+    procedure_ = outer;
 }
 
 void Game::Guard(const char* procedure, const std::function<void()>& step) {
@@ -65,7 +41,7 @@ void Game::Guard(const char* procedure, const std::function<void()>& step) {
         step();
     } catch (const RuntimeError& e) {
         ReportError(procedure, e.Number(), e.Description());
-    } catch (const ProgramEnd&) {
+    } catch (const Stop&) {
         throw;
     } catch (const std::bad_alloc&) {
         ReportError(procedure, 7, "Out of memory");
@@ -79,26 +55,86 @@ void Game::ReportError(const char* procedure, int number, const std::string& des
     const std::string report = ReportText(procedure, number, description);
     screen_.OnErrorReported({procedure, number, description});
     screen_.SetClipboard(report);
-    if (screen_.MsgBox(report, Buttons::YesNo, text::kProgramErrorTitle, Icon::Critical) ==
-        kAnswerNo) {
-        EndNow();
-    }
+    Ask(Request::MessageBox(report, Buttons::YesNo, text::kProgramErrorTitle, Icon::Critical),
+        [this](const Reply& reply) {
+            if (reply.answer == kAnswerNo) EndNow();
+        });
 }
 
-void Game::Message(const std::string& text, const std::string& title) {
-    screen_.MsgBox(text, Buttons::Ok, title, Icon::None);
+void Game::Message(const std::string& text, const std::string& title,
+                   const std::function<void()>& then) {
+    Ask(Request::MessageBox(text, Buttons::Ok, title, Icon::None), [then](const Reply&) {
+        if (then) then();
+    });
+}
+
+void Game::Pause(const std::function<void()>& then) {
+    Ask(Request::Pause(pauseMs_), [then](const Reply&) { then(); });
+}
+
+void Game::Ask(Request request, Then then) {
+    if (ended_) return;
+    request.id = ++lastRequest_;
+    asks_.push_back({std::move(request), procedure_, std::move(then)});
+    // In a fair round the link reads on (a bounded amount): the other program may be waiting
+    // for the card it draws.
+    if (!FairInPlay()) link_.HoldIncoming(true);
+    // Behind another request it waits its turn; the one now running hands it out next.
+    if (!handing_ && !handed_) HandOut();
+}
+
+void Game::HandOut(std::optional<Reply> answer) {
+    handing_ = true;
+    for (;;) {
+        if (answer) TakeAnswer(*std::exchange(answer, std::nullopt));
+        if (asks_.empty() || ended_ || handed_) break;
+        handed_ = true;
+        early_.reset();
+        answer = screen_.Ask(asks_.front().request);
+        if (!answer) answer = std::exchange(early_, std::nullopt);
+        if (!answer) break;  // the front end answers later
+    }
+    handing_ = false;
+    if (asks_.empty()) ReadOn();
+}
+
+void Game::Answered(int id, const Reply& reply) {
+    if (asks_.empty() || !handed_ || asks_.front().request.id != id) return;
+    if (handing_) {
+        early_ = reply;  // from inside Screen::Ask: taken as soon as it returns
+        return;
+    }
+    HandOut(reply);
+}
+
+void Game::TakeAnswer(const Reply& reply) {
+    Asked asked = std::move(asks_.front());
+    asks_.pop_front();
+    handed_ = false;
+    if (ended_ || !asked.then) return;
+    Run(asked.procedure, [&] { asked.then(reply); });
+}
+
+void Game::ReadOn() {
+    // An arrival being framed takes what came meanwhile itself, after the rest of its bytes.
+    if (ended_ || framing_) return;
+    if (!unread_.empty()) {
+        Run("tcpTalker_DataArrival", [&] { DataArrival(std::exchange(unread_, {})); });
+        return;
+    }
+    link_.HoldIncoming(false);
 }
 
 void Game::Unload() {
     ended_ = true;
     screen_.Unload();
-    throw ProgramEnd{};
+    throw Stop{};
 }
 
 void Game::EndNow() {
     ended_ = true;
     screen_.EndProgram();
-    throw ProgramEnd{};
+    throw Stop{};
 }
 
 }  // namespace parlino

@@ -150,15 +150,13 @@ void Game::FairRemoteDrew() {
     TalkToRemote(fair_->party.Open(position));
 }
 
-void Game::AnswerDrawEarly(const std::string& data) {
-    if (!fair_ || !fair_->dealt || fair_->answeredEarly >= 0 || !pending_.empty()) return;
+void Game::AnswerDrawEarly() {
+    if (!FairInPlay() || fair_->answeredEarly >= 0 || st_.StackCount <= 0) return;
     if (rules::PhaseOf(st_) != rules::Phase{rules::Phase::Step::Draw, Side::Remote}) return;
-    // Nothing waits before this data, and the other seat is to draw: the next body it sends
-    // asks for the stack's top, which nothing else changes before that draw is applied.
-    if ((st_.RecvBuffer + data).find("(" + kDrawBody + ")") == std::string::npos) return;
-    if (st_.StackCount <= 0) return;
+    // The very next body asks for the stack's top, which nothing changes before that draw.
+    if ((st_.RecvBuffer + unread_).rfind("(" + kDrawBody + ")", 0) != 0) return;
     fair_->answeredEarly = st_.StackCount - 1;
-    Guard("tcpTalker_DataArrival", [&] { TalkToRemote(fair_->party.Open(fair_->answeredEarly)); });
+    TalkToRemote(fair_->party.Open(fair_->answeredEarly));
 }
 
 void Game::RequestStackCard() {
@@ -180,11 +178,9 @@ void Game::ShowFair(const std::vector<Integer>& cards) {
 
 void Game::FairRecord(Side seat, const Move& move) {
     if (!fair_ || !fair_->dealt) return;
-    // It was told the stack's top on asking for it, and took another card.
-    if (seat == Side::Remote && fair_->answeredEarly >= 0 && move.kind != Move::Kind::DrawStack) {
+    // It was told the stack's top on asking for it, and then took another card.
+    if (seat == Side::Remote && fair_->answeredEarly >= 0 && move.kind != Move::Kind::DrawStack)
         RulesBrokenBy("it asked for the stack's top card and then drew another", "");
-        return;
-    }
     Move kept = move;
     if (kept.kind == Move::Kind::DrawStack) kept.cards.clear();
     fair_->steps.push_back({seat, std::move(kept)});
@@ -257,15 +253,9 @@ void Game::WaitOver() {
         if (!fair_ || fair_->party.Checked()) return;
         if (fair_->dealt && fair_->awaitedDraw < 0 && !fair_->sentSecret) return;
         screen_.OnRulesBroken({text::kNoCardInTime, {text::kNoCardInTime}});
-        screen_.OnPeerGone();
-        Message(text::kPeerGone);
         Guard("WaitOver", [&] { link_.Close(GameSocket()); });
         fair_.reset();
-        if (st_.Role == kServer && screen_.PlayAgainAfterPeerGone()) {
-            ForgetClient();
-            return;
-        }
-        Unload();
+        PeerGone();
     });
 }
 
@@ -278,13 +268,16 @@ void Game::RulesBrokenBy(const std::string& reason, const std::string& evidence)
     if (waitTimer_) waitTimer_->StopWait();
     fair_.reset();
     screen_.OnRulesBroken({message, lines});
-    Message(message);
     Guard("RulesBroken", [&] { link_.Close(GameSocket()); });
-    if (st_.Role == kServer && screen_.PlayAgainAfterPeerGone()) {
-        ForgetClient();
-        return;
-    }
-    Unload();
+    // Then as when the opponent has gone: the program ends, or the host waits for another.
+    Message(message, "", [this] {
+        if (st_.Role != kServer) Unload();
+        Ask(Request::PlayAgain(), [this](const Reply& reply) {
+            if (reply.answer != kAnswerYes) Unload();
+            ForgetClient();
+        });
+    });
+    throw Stop{};
 }
 
 }  // namespace parlino

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/fair_round.h"
@@ -22,6 +23,8 @@
 
 namespace parlino {
 
+struct Invitation;
+
 class Game : public SocketEvents {
 public:
     Game(Screen& screen, Link& link);
@@ -30,7 +33,9 @@ public:
     void mnuServer_Click();
     void mnuClient_Click();
     void mnuQuit_Click();
-    bool Form_Unload();  // true: the window may close
+    // True: the window may close now. Otherwise it stays open; when the player was asked and
+    // answers Yes, the game unloads the window itself.
+    bool Form_Unload();
     void tcpTalker_ConnectionRequest(int index, long requestId) override;
     void tcpTalker_DataArrival(int index, const std::string& data) override;
     void tcpTalker_Close(int index) override;
@@ -43,8 +48,13 @@ public:
     void imgMeld_Click(int index);
     void cmdSend_Click(const std::string& text);
     void AfterResize();  // what the resize handler redraws once the controls are scaled
-    // Runs one event of the edge under the procedure's name: a run-time error is reported,
-    // socket events that arrive meanwhile wait and run afterwards.
+    // The front end's answer to the request it was handed with this id (Screen::Ask); an
+    // answer to no request the game is waiting for changes nothing.
+    void Answered(int id, const Reply& reply);
+    // True while a request handed to the front end (or queued behind it) is unanswered:
+    // the player's commands are refused and the link reads nothing meanwhile.
+    bool Waiting() const { return !asks_.empty(); }
+    // Runs one event of the edge under the procedure's name: a run-time error is reported.
     void Event(const char* name, const std::function<void()>& body);
     // A server still waiting for its client stops listening and is idle again.
     void StopListening();
@@ -110,29 +120,47 @@ public:
     bool AwaitingCard() const { return fair_ && fair_->awaitedDraw >= 0; }
 
 private:
-    struct ProgramEnd {};
-    struct Pending {
-        enum Kind { Data, Close, ConnectionRequest, ConnectFailed } kind;
-        int index;
-        std::string data;
-        long requestId = 0;
+    // Thrown when a procedure goes no further: the program ends, or it will once the box
+    // that says why is answered.
+    struct Stop {};
+    using Then = std::function<void(const Reply&)>;
+    struct Asked {
+        Request request;
+        const char* procedure;  // the one whose step `then` continues
+        Then then;
     };
-    // While a procedure runs, a socket event waits its turn; true when it was queued.
-    bool Defer(Pending event);
 
-    void RunPending();
+    // A command of the local player; refused while the game waits for an answer.
+    void Command(const char* name, const std::function<void()>& body);
     // Runs one step; a run-time error is reported under the procedure's name.
     void Guard(const char* procedure, const std::function<void()>& step);
+    // Guard, and the end of the step when it stops.
+    void Run(const char* procedure, const std::function<void()>& step);
+    // Hands `request` to the front end, after those before it; `then` runs with its answer
+    // as the rest of the procedure now running.
+    void Ask(Request request, Then then = {});
+    // The box with an OK button; `then` runs once it is answered.
+    void Message(const std::string& text, const std::string& title = "",
+                 const std::function<void()>& then = {});
+    void Pause(const std::function<void()>& then);
+    // Hands out the next request until one is left to be answered later.
+    void HandOut(std::optional<Reply> answer = std::nullopt);
+    void TakeAnswer(const Reply& reply);
+    // Nothing is asked any more: the bytes read meanwhile are framed, then the link reads on.
+    void ReadOn();
     void ReportError(const char* procedure, int number, const std::string& description);
     // A body of the peer's refused: reported, counted, or the end of the connection.
     void PeerRefused(const char* procedure, int number, const std::string& description,
                      RefusedBody told);
-    // Cuts off a peer whose refused bodies reached the limit; ends the program.
+    // Cuts off a peer whose refused bodies reached the limit; the program ends once the box
+    // that says so is answered.
     [[noreturn]] void CutOffPeer();
+    // Says the opponent has gone; then the program ends, or the host waits for a new one.
+    [[noreturn]] void PeerGone();
     [[noreturn]] void Unload();
     [[noreturn]] void EndNow();
-    void Message(const std::string& text, const std::string& title = "");
 
+    void ConnectTo(const Invitation& invitation);
     void ListenAgain();
     void ForgetClient();
     // A client that has not played yet keeps the host; the next one waits its turn.
@@ -147,6 +175,7 @@ private:
     void DataArrival(const std::string& data);
     void ProcessDeal(const Move& deal);
     void ProcessMove(const Move& move);
+    void ShowMove(const Move& move);
     void ProcessChat(const std::string& body);
     // The local stack draw once its card is known; `tell` sends the draw body.
     void TakeStackCard(bool tell);
@@ -160,9 +189,11 @@ private:
     void FairShown(int position, int card);
     void FairRemoteDrew();
     void RequestStackCard();
-    // While a box or the pause holds this side's events back, a stack draw the other program
-    // asks for is answered at once.
-    void AnswerDrawEarly(const std::string& data);
+    // A fair round is dealt and not yet checked.
+    bool FairInPlay() const { return fair_ && fair_->dealt && !fair_->party.Checked(); }
+    // While this side waits for its player, a stack draw the other program asks for with the
+    // next body is answered at once.
+    void AnswerDrawEarly();
     // Shows the other side the cards of `cards` it has not seen, before they go face up.
     void ShowFair(const std::vector<Integer>& cards);
     void FairRecord(Side seat, const Move& move);
@@ -170,7 +201,7 @@ private:
     bool FairHoldsSettle();
     void FairCheck();
     void FairWait();
-    void RulesBrokenBy(const std::string& reason, const std::string& evidence);
+    [[noreturn]] void RulesBrokenBy(const std::string& reason, const std::string& evidence);
     void LayDown(const char* procedure, bool layOff, int meldIndex);
     void ToggleSelection(int index);
     void OfferDiscard(int index);
@@ -188,9 +219,14 @@ private:
     bool listening_ = false;
     std::string waitingCaption_;
     bool ended_ = false;
-    int depth_ = 0;
-    bool draining_ = false;
-    std::deque<Pending> pending_;
+    const char* procedure_ = "";  // the procedure now running
+    std::deque<Asked> asks_;      // the first handed to the front end, the rest behind it
+    int lastRequest_ = 0;
+    bool handed_ = false;         // the first of asks_ is with the front end
+    bool handing_ = false;        // HandOut is running
+    std::optional<Reply> early_;  // an answer given from inside Screen::Ask
+    std::string unread_;          // bytes that came while the game waited, framed once it may
+    bool framing_ = false;        // DataArrival is cutting bodies out of an arrival
     int port_ = kGamePort;
     std::string hostDefault_ = text::kHostDefault;
     int pauseMs_ = 1000;

@@ -3,6 +3,7 @@
 // and the oracle keeps those it allows, so the list and the judge can never disagree.
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "game/card_facts.h"
 #include "game/oracle.h"
@@ -50,17 +51,36 @@ std::vector<std::vector<Integer>> MeldCandidates(const std::vector<Integer>& han
         std::sort(cards.begin(), cards.end());
         if (std::find(out.begin(), out.end(), cards) == out.end()) out.push_back(std::move(cards));
     };
+    // The hand by value, each in hand order, and its card codes as bits: a set needs three
+    // of a value, a run its cards one after the other.
+    std::size_t ofValue[kKing + 1] = {};
+    std::uint64_t held = 0;
+    for (Integer c : hand) {
+        const int value = GetCardValue(c);
+        if (value >= kAce && value <= kKing) ++ofValue[value];
+        if (IsCardCode(c)) held |= std::uint64_t{1} << c;
+    }
+    auto holds = [&](Integer c) { return (held >> c & 1) != 0; };
     for (int value = kAce; value <= kKing; ++value) {
+        if (ofValue[value] < kMinMeldCards) continue;
         for (auto& pick : Subsets(OfValue(hand, value), kMostOfAKind, kMinMeldCards))
             add(std::move(pick));
     }
     for (int suit = kSpades; suit <= kHearts; ++suit) {
+        int placesHeld = 0;
+        for (int p = kAceLowPlace; p <= kAceHighPlace; ++p)
+            placesHeld += holds(RunPlaceCard(suit, p)) ? 1 : 0;
+        if (placesHeld < static_cast<int>(kMinMeldCards)) continue;  // no run in this suit
         for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
-            std::vector<Integer> run;
-            for (int hi = lo; hi <= kAceHighPlace && Contains(hand, RunPlaceCard(suit, hi)); ++hi) {
-                if (lo == kAceLowPlace && hi == kAceHighPlace) break;  // the Ace is one end
-                run.push_back(RunPlaceCard(suit, hi));
-                if (run.size() >= kMinMeldCards) add(run);
+            int hi = lo;
+            while (hi <= kAceHighPlace && holds(RunPlaceCard(suit, hi)) &&
+                   !(lo == kAceLowPlace && hi == kAceHighPlace))  // the Ace is one end
+                ++hi;
+            // Every stretch of three or more from `lo` is a run.
+            for (int end = lo + static_cast<int>(kMinMeldCards) - 1; end < hi; ++end) {
+                std::vector<Integer> run;
+                for (int p = lo; p <= end; ++p) run.push_back(RunPlaceCard(suit, p));
+                add(std::move(run));
             }
         }
     }
@@ -78,6 +98,15 @@ std::vector<std::vector<Integer>> LayOffCandidates(const std::vector<Integer>& h
             out = Subsets(OfValue(hand, value), kMostOfAKind - column.size());
         return out;
     }
+    std::uint64_t held = 0;
+    for (Integer c : hand) {
+        if (IsCardCode(c)) held |= std::uint64_t{1} << c;
+    }
+    // A card of a column that is no card's code names no suit a hand can hold; look for it as
+    // it is.
+    auto holds = [&](Integer c) {
+        return IsCardCode(c) ? (held >> c & 1) != 0 : Contains(hand, c);
+    };
     const int suit = GetCardSuit(column.front());
     const bool hasKing = std::any_of(column.begin(), column.end(),
                                      [](Integer c) { return GetCardValue(c) == kKing; });
@@ -91,14 +120,14 @@ std::vector<std::vector<Integer>> LayOffCandidates(const std::vector<Integer>& h
     std::vector<Integer> below;  // nearest first
     for (int lower = lo; lower >= kAceLowPlace; --lower) {
         if (lower < lo) {
-            if (!Contains(hand, RunPlaceCard(suit, lower))) break;
+            if (!holds(RunPlaceCard(suit, lower))) break;
             below.push_back(RunPlaceCard(suit, lower));
         }
         std::vector<Integer> cards = below;
         for (int upper = hi; upper <= kAceHighPlace; ++upper) {
             if (upper > hi) {
                 if (lower == kAceLowPlace && upper == kAceHighPlace) break;
-                if (!Contains(hand, RunPlaceCard(suit, upper))) break;
+                if (!holds(RunPlaceCard(suit, upper))) break;
                 cards.push_back(RunPlaceCard(suit, upper));
             }
             if (!cards.empty()) out.push_back(cards);

@@ -41,7 +41,7 @@ public:
     virtual void Close(int element) = 0;
     // Closes the element and frees it, so that element 1 can take a later connection.
     virtual void Unload(int element) { Close(element); }
-    // Held while the game is busy with an event (a box or a pause may be open): nothing more
+    // Held while the game waits for the answer to a box or the end of a pause: nothing more
     // is read meanwhile, so a flood waits outside the program; released, what waited comes
     // in order. A link without a socket has nothing to hold.
     virtual void HoldIncoming(bool /*hold*/) {}

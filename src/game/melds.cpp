@@ -9,25 +9,19 @@
 namespace parlino {
 
 void SortMeld(MeldCards& cards) {
-    MeldCards scratch;
-    scratch.reserve(cards.size());
-    bool ace = false;
-    bool king = false;
-    for (int code = 1; code <= kNumCards; ++code) {
-        for (Integer c : cards) {
-            if (c != code) continue;
-            scratch.push_back(c);
-            ace = ace || GetCardValue(c) == kAce;
-            king = king || GetCardValue(c) == kKing;
-        }
-    }
-    // Cards outside 1..52 cannot come from a hand; keep them at the end rather than lose them.
-    for (Integer c : cards) {
-        if (!IsCardCode(c)) scratch.push_back(c);
-    }
-    if (ace && king && !scratch.empty())
-        std::rotate(scratch.begin(), scratch.begin() + 1, scratch.end());
-    cards = scratch;
+    // The cards in code order; cards outside 1..52 cannot come from a hand, and are kept at the
+    // end in the order they came rather than lost.
+    auto cardsEnd = cards.end();
+    if (!std::all_of(cards.begin(), cards.end(), [](Integer c) { return IsCardCode(c); }))
+        cardsEnd = std::stable_partition(cards.begin(), cards.end(),
+                                         [](Integer c) { return IsCardCode(c); });
+    std::sort(cards.begin(), cardsEnd);
+    auto holds = [&](int value) {
+        return std::any_of(cards.begin(), cardsEnd,
+                           [&](Integer c) { return GetCardValue(c) == value; });
+    };
+    // A run round the King: the Ace goes above it.
+    if (holds(kAce) && holds(kKing)) std::rotate(cards.begin(), cards.begin() + 1, cards.end());
 }
 
 bool ValidMeld(const MeldCards& cards) {
@@ -53,9 +47,12 @@ bool ValidMeld(const MeldCards& cards) {
 
 MeldCards ColumnCards(const MeldTable& table, int column) {
     MeldCards cards;
+    cards.reserve(kMeldRows);
     for (int r = 0; r < kMeldRows; ++r) {
         const long i = static_cast<long>(column) * kMeldRows + r;
-        if (table.Exists(i) && table.Tag(i) > 0) cards.push_back(table.Tag(i));
+        if (!table.Exists(i)) continue;
+        const Integer tag = table.Tags[static_cast<std::size_t>(i)];
+        if (tag > 0) cards.push_back(tag);
     }
     return cards;
 }

@@ -85,4 +85,9 @@ struct Effect {
 // dealer (`seat`) taking the first card of every pair.
 Effect Apply(TableState& st, MeldTable& melds, Side seat, const Move& move);
 
+// Whether the move the seat has just made, with that effect, ends the round: a discard after
+// which the round cannot go on, or the seat's last card laid down with nothing left to draw
+// (the other seat could never move).
+bool EndsRound(const TableState& st, Side seat, const Move& move, const Effect& effect);
+
 }  // namespace parlino::rules

@@ -161,12 +161,6 @@ int ScoreLaid(TableState& st, Side side, const MeldCards& meld, std::vector<Inte
     return points;
 }
 
-int LayDownPoints(const MeldCards& whole, const std::vector<Integer>& laid) {
-    int points = 0;
-    for (Integer c : laid) points += LaidValue(whole, c);
-    return points;
-}
-
 DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Side seat, Integer card) {
     return DiscardRule(card, {st.MustMeld(seat), st.NoDiscard(seat), st.Count(seat)},
                        [&] { return CheckMeld(st, table, card, seat); });

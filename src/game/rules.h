@@ -58,8 +58,6 @@ Integer LaidValue(const MeldCards& whole, Integer card);
 // Returns what they scored for the side and fills `laid`.
 int ScoreLaid(TableState& st, Side side, const MeldCards& meld,
               std::vector<Integer>* laid = nullptr);
-// What the hand cards `laid` score when they make `whole` (the meld with them in it).
-int LayDownPoints(const MeldCards& whole, const std::vector<Integer>& laid);
 
 // --- the questions
 enum class DiscardRefusal {

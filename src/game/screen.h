@@ -3,15 +3,13 @@
 // The core changes its state first and then asks the Screen to show it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/outcomes.h"
+#include "game/request.h"
 
 namespace parlino {
-
-enum class Buttons { Ok, YesNo };
-enum class Icon { None, Exclamation, Critical };
-enum Answer : int { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
 
 constexpr int kColourBlack = 0;
 constexpr int kColourRed = 255;        // red in the low byte
@@ -39,14 +37,12 @@ class Screen {
 public:
     virtual ~Screen() = default;
 
-    // A modal message box; returns kAnswerOk, kAnswerYes or kAnswerNo.
-    virtual int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
-                       Icon icon) = 0;
-    // The input box; an empty text means Cancel or a cleared box.
-    virtual std::string InputBox(const std::string& prompt, const std::string& title,
-                                 const std::string& defaultText) = 0;
-    // Holds the game still for a moment so the players can follow a card.
-    virtual void Pause(int milliseconds) = 0;
+    // Hands the front end a request: a box to show, an address to ask for, a pause to hold.
+    // A front end that answers at once returns the answer, and the game goes on with it as
+    // soon as this returns (never from inside it). One that shows a box or starts a timer
+    // returns nothing and calls Game::Answered(request.id, reply) when the player has
+    // answered or the pause is over. The game hands out one request at a time.
+    virtual std::optional<Reply> Ask(const Request& request) = 0;
 
     // Redraws from the game's state: "L" local hand, "R" remote hand, "B" both.
     virtual void RefreshHands(char which) = 0;
@@ -89,9 +85,6 @@ public:
     // A client closed before sending a byte; the host listens again.
     virtual void OnSilentPeerLeft() {}
     virtual void OnPeerGone() {}
-    // After the box that says the opponent left: true when the front end starts a new game
-    // itself instead of the program ending.
-    virtual bool PlayAgainAfterPeerGone() { return false; }
     // The client has started connecting to host:port; the deal or "Unable to Connect." ends it.
     virtual void OnConnecting(const std::string& /*host*/, int /*port*/) {}
     // A round has been dealt, fairly or openly.

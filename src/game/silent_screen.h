@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A Screen that shows nothing and says Yes: the base of the headless front ends (the computer
-// opponent, the benchmarks), which override only what they need to hear about.
+// A Screen that shows nothing and says Yes at once: the base of the headless front ends (the
+// computer opponent, the benchmarks), which override only what they need to hear about.
 #pragma once
 
 #include <string>
@@ -11,13 +11,8 @@ namespace parlino {
 
 class SilentScreen : public Screen {
 public:
-    int MsgBox(const std::string&, Buttons buttons, const std::string&, Icon) override {
-        return buttons == Buttons::YesNo ? kAnswerYes : kAnswerOk;
-    }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    void Pause(int) override {}
+    // Every request is answered at once, so the game goes straight on.
+    std::optional<Reply> Ask(const Request& request) override { return ReadyReply(request); }
     void RefreshHands(char) override {}
     void RefreshUpPile() override {}
     void RefreshMelds() override {}

@@ -30,7 +30,7 @@ std::string ListenFailureText(int port, const RuntimeError& e) {
 }  // namespace
 
 void Game::mnuServer_Click() {
-    Event("mnuServer_Click", [&] {
+    Command("mnuServer_Click", [&] {
         // A port that cannot be bound must not look like a server waiting for its client:
         // the player is told, and can host again or connect.
         bool bound = true;
@@ -40,14 +40,13 @@ void Game::mnuServer_Click() {
             } catch (const RuntimeError& e) {
                 if (!CannotBind(e.Number())) throw;
                 bound = false;
-                Message(ListenFailureText(port_, e));
+                Message(ListenFailureText(port_, e), "", [this] {
+                    screen_.ShowStatus({st_.Role, kColourBlack, 0});
+                    screen_.SetConnectMenusEnabled(true);
+                });
             }
         });
-        if (!bound) {
-            screen_.ShowStatus({st_.Role, kColourBlack, 0});
-            screen_.SetConnectMenusEnabled(true);
-            return;
-        }
+        if (!bound) return;
         waitingCaption_ = text::kWaitingForClient + link_.LocalIP() + text::kWaitingForClientEnd;
         listening_ = true;
         screen_.ShowStatus({waitingCaption_, -1, 0});
@@ -56,7 +55,6 @@ void Game::mnuServer_Click() {
 }
 
 void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
-    if (ended_ || Defer({Pending::ConnectionRequest, index, {}, requestId})) return;
     Event("tcpTalker_ConnectionRequest", [&] {
         if (index != 0) return;
         // One partner per run: a further request while a game runs is turned away at once.
@@ -73,29 +71,37 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
 }
 
 void Game::mnuClient_Click() {
-    Event("mnuClient_Click", [&] {
-        const std::string typed =
-            screen_.InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_);
-        const Invitation invitation = ParseInvitation(typed, port_);
-        const HostAddress& address = invitation.address;
-        if (!address.refused.empty()) Message(address.refused);
-        if (address.host.empty()) return;
-        link_.OfferCode(invitation.code);
-        Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
-        const int state = link_.State(0);
-        if (state >= kStatePending && state <= kStateConnected) {
-            st_.Role = kClient;
-            screen_.SetConnectMenusEnabled(false);
-            screen_.OnConnecting(address.host, address.port);
-        } else {
-            Message(text::kUnableToConnect);
-            link_.Close(0);
-        }
+    Command("mnuClient_Click", [&] {
+        Ask(Request::InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_),
+            [this](const Reply& reply) {
+                const Invitation invitation = ParseInvitation(reply.typed, port_);
+                if (invitation.address.refused.empty()) {
+                    ConnectTo(invitation);
+                } else {
+                    Message(invitation.address.refused, "",
+                            [this, invitation] { ConnectTo(invitation); });
+                }
+            });
     });
 }
 
+void Game::ConnectTo(const Invitation& invitation) {
+    const HostAddress& address = invitation.address;
+    if (address.host.empty()) return;
+    link_.OfferCode(invitation.code);
+    Guard("mnuClient_Click", [&] { link_.Connect(address.host, address.port); });
+    const int state = link_.State(0);
+    if (state >= kStatePending && state <= kStateConnected) {
+        st_.Role = kClient;
+        screen_.SetConnectMenusEnabled(false);
+        screen_.OnConnecting(address.host, address.port);
+    } else {
+        Message(text::kUnableToConnect, "", [this] { link_.Close(0); });
+    }
+}
+
 void Game::StopListening() {
-    Event("StopListening", [&] {
+    Command("StopListening", [&] {
         if (st_.Role != kNotConnected || !listening_) return;
         link_.Close(0);
         listening_ = false;
@@ -105,7 +111,7 @@ void Game::StopListening() {
 }
 
 void Game::CancelConnecting() {
-    Event("CancelConnecting", [&] {
+    Command("CancelConnecting", [&] {
         if (st_.Role != kClient || link_.State(0) == kStateConnected) return;
         link_.Close(0);
         st_.Role = kNotConnected;
@@ -115,32 +121,38 @@ void Game::CancelConnecting() {
 }
 
 void Game::tcpTalker_ConnectFailed(int index) {
-    if (ended_ || Defer({Pending::ConnectFailed, index, {}})) return;
     Event("tcpTalker_ConnectFailed", [&] {
         if (index != 0 || st_.Role != kClient || link_.State(0) == kStateConnected) return;
-        Message(text::kUnableToConnect);
-        link_.Close(0);
-        st_.Role = kNotConnected;
-        screen_.SetConnectMenusEnabled(true);
-        screen_.ShowStatus({st_.Role, kColourBlack, 0});
+        Message(text::kUnableToConnect, "", [this] {
+            link_.Close(0);
+            st_.Role = kNotConnected;
+            screen_.SetConnectMenusEnabled(true);
+            screen_.ShowStatus({st_.Role, kColourBlack, 0});
+        });
     });
 }
 
 void Game::tcpTalker_Close(int index) {
-    if (ended_ || Defer({Pending::Close, index, {}})) return;
+    (void)index;
     Event("tcpTalker_Close", [&] {
         if (st_.Role == kServer && !peerTally_.proven) {
             ListenAgain();
             return;
         }
-        screen_.OnPeerGone();
-        Message(text::kPeerGone);
-        if (st_.Role == kServer && screen_.PlayAgainAfterPeerGone()) {
-            ForgetClient();
-            return;
-        }
-        Unload();
+        PeerGone();
     });
+}
+
+void Game::PeerGone() {
+    screen_.OnPeerGone();
+    Message(text::kPeerGone, "", [this] {
+        if (st_.Role != kServer) Unload();
+        Ask(Request::PlayAgain(), [this](const Reply& reply) {
+            if (reply.answer != kAnswerYes) Unload();
+            ForgetClient();
+        });
+    });
+    throw Stop{};
 }
 
 // A client that closed, or sent what no game sends, before any move of the game (a port scan,
@@ -153,12 +165,12 @@ void Game::ListenAgain() {
     if (!waitingRequests_.empty()) {
         const long next = waitingRequests_.front();
         waitingRequests_.pop_front();
-        tcpTalker_ConnectionRequest(0, next);  // runs once this procedure has finished
+        tcpTalker_ConnectionRequest(0, next);
     }
 }
 
 void Game::NewGameWithNextClient() {
-    Event("NewGameWithNextClient", [&] {
+    Command("NewGameWithNextClient", [&] {
         if (st_.Role != kServer) return;
         ForgetClient();
         screen_.ShowStatus({waitingCaption_, kColourBlack, 1});
@@ -168,6 +180,7 @@ void Game::NewGameWithNextClient() {
 void Game::ForgetClient() {
     Guard("tcpTalker_Close", [&] { link_.Unload(1); });
     peerTally_ = PeerTally{};
+    unread_.clear();
     const TableState before = st_;
     st_ = TableState{};
     st_.RevealMode = before.RevealMode;
@@ -183,22 +196,24 @@ void Game::ForgetClient() {
 }
 
 void Game::mnuQuit_Click() {
-    Event("mnuQuit_Click", [&] {
+    Command("mnuQuit_Click", [&] {
         if (Form_Unload()) Unload();
     });
 }
 
 bool Game::Form_Unload() {
+    // A box or the pause is still outstanding: the window stays, as it does under a modal box.
+    if (ended_) return true;
+    if (Waiting()) return false;
     bool unload = true;
-    try {
-        Guard("Form_Unload", [&] {
-            if (link_.State(GameSocket()) == kStateConnected) {
-                unload =
-                    screen_.MsgBox(text::kSureToQuit, Buttons::YesNo, "", Icon::None) == kAnswerYes;
-            }
-        });
-    } catch (const ProgramEnd&) {
-    }
+    Run("Form_Unload", [&] {
+        if (link_.State(GameSocket()) != kStateConnected) return;
+        unload = false;
+        Ask(Request::MessageBox(text::kSureToQuit, Buttons::YesNo, "", Icon::None),
+            [this](const Reply& reply) {
+                if (reply.answer == kAnswerYes) Unload();
+            });
+    });
     return unload;
 }
 

@@ -53,14 +53,22 @@ void Game::ProcessDeal(const Move& deal) {
 }
 
 // The opponent's move, judged already, through the same Apply the local commands use; then
-// what it changed is shown as its own copy of the game showed it.
+// what it changed is shown as its own copy of the game showed it. A take is marked on the up
+// pile for a moment first, and applied once the pause is over.
 void Game::ProcessMove(const Move& move) {
-    if (move.kind == Move::Kind::TakeUp) {
-        const int top = st_.UpPileCount - 1;
-        for (int i = move.index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
-        screen_.Pause(pauseMs_);
-        for (int i = top; i >= move.index; --i) screen_.SetUpPileBorder(i, 0);
+    if (move.kind != Move::Kind::TakeUp) {
+        ShowMove(move);
+        return;
     }
+    const int top = st_.UpPileCount - 1;
+    for (int i = move.index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
+    Pause([this, move, top] {
+        for (int i = top; i >= move.index; --i) screen_.SetUpPileBorder(i, 0);
+        ShowMove(move);
+    });
+}
+
+void Game::ShowMove(const Move& move) {
     rules::Effect e;
     bool applied = false;
     Guard("Data_Process", [&] {
@@ -100,7 +108,7 @@ void Game::ProcessMove(const Move& move) {
             screen_.OnMove(laid);
             // A hand laid down completely with nothing left to draw: nobody could move again,
             // so the round is settled now, as the other side does after sending this meld.
-            if (e.emptied && rules::NobodyCanMove(st_, Side::Remote)) CheckEndOfGame();
+            if (rules::EndsRound(st_, Side::Remote, move, e)) CheckEndOfGame();
             break;
         }
         case Move::Kind::Deal:

@@ -24,32 +24,64 @@ void Game::TalkToRemote(const std::string& message) {
         }
     });
     if (sent) return;
-    // The command that wanted to send goes no further: the program ends.
+    // The command that wanted to send goes no further: the program ends once the player has
+    // read why.
     screen_.OnPeerGone();
-    Message(text::kPeerGone);
-    Unload();
+    Message(text::kPeerGone, "", [this] { Unload(); });
+    throw Stop{};
 }
 
 void Game::tcpTalker_DataArrival(int index, const std::string& data) {
-    if (!ended_ && depth_ > 0) AnswerDrawEarly(data);
-    if (ended_ || Defer({Pending::Data, index, data})) return;
+    (void)index;
+    if (ended_) return;
+    // While an answer is awaited (or an arrival is being framed) the bytes wait their turn
+    // behind the ones before them; a link that holds its input sends none meanwhile.
+    if (Waiting() || framing_) {
+        unread_ += data;
+        if (Waiting()) Run("tcpTalker_DataArrival", [&] { AnswerDrawEarly(); });
+        if (unread_.size() > kMaxParlinoFrame) link_.HoldIncoming(true);
+        return;
+    }
     Event("tcpTalker_DataArrival", [&] { DataArrival(data); });
 }
 
-void Game::DataArrival(const std::string& data) {
-    ReadFrames(
-        {st_.RecvBuffer, dropping_}, data,
-        [&](const std::string& body, std::size_t) {
-            if (peerTally_.dropped) return;
-            Guard("tcpTalker_DataArrival", [&] { Data_Process(body); });
-        },
-        [&](const std::string& head) {
-            if (peerTally_.dropped) return;
-            PeerRefused("tcpTalker_DataArrival", kInvalidCall, "Invalid procedure call or argument",
-                        {Excerpt(head), text::kFrameTooLong});
-        });
+void Game::DataArrival(const std::string& arrived) {
+    struct Framing {
+        bool& flag;
+        explicit Framing(bool& f) : flag(f) { flag = true; }
+        ~Framing() { flag = false; }
+    } framing(framing_);
+    std::string data = arrived;
+    for (;;) {
+        ReadFrames(
+            {st_.RecvBuffer, dropping_}, data,
+            [&](const std::string& body, std::size_t end) {
+                if (ended_) return false;
+                // A body after one that asked the player waits for the answer, and so does
+                // everything behind it.
+                if (Waiting() || !unread_.empty()) {
+                    unread_ = "(" + body + ")" + data.substr(end) + unread_;
+                    return false;
+                }
+                if (peerTally_.dropped) return true;
+                Guard("tcpTalker_DataArrival", [&] { Data_Process(body); });
+                return true;
+            },
+            [&](const std::string& head) {
+                if (peerTally_.dropped) return;
+                PeerRefused("tcpTalker_DataArrival", kInvalidCall,
+                            "Invalid procedure call or argument",
+                            {Excerpt(head), text::kFrameTooLong});
+            });
+        if (ended_ || Waiting() || unread_.empty() || peerTally_.dropped) break;
+        data = std::exchange(unread_, {});
+    }
     // Never a player: forgotten, as if it had closed without a word.
-    if (peerTally_.dropped) ListenAgain();
+    if (peerTally_.dropped) {
+        ListenAgain();
+    } else if (!Waiting()) {
+        link_.HoldIncoming(false);
+    }
 }
 
 }  // namespace parlino

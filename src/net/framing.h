@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "game/encoding.h"
 
@@ -43,7 +44,9 @@ inline std::size_t Room(const std::string& frame, const std::string& data, std::
 // incomplete frame stays open for the next arrival. A stream that does not start a frame is
 // taken as if it did. Empty bodies are skipped. A frame longer than any body of its kind
 // keeps no more than that: a chat frame is handed on with its head when it closes; any other
-// is dropped, and `onOverlong(head)` is told once, when it passes the cap.
+// is dropped, and `onOverlong(head)` is told once, when it passes the cap. An `onBody` that
+// returns false stops the reading there: the bytes of `data` past `end` are left to the
+// caller.
 template <typename OnBody, typename OnOverlong>
 void ReadFrames(OpenFrame frame, const std::string& data, OnBody&& onBody,
                 OnOverlong&& onOverlong) {
@@ -72,7 +75,12 @@ void ReadFrames(OpenFrame frame, const std::string& data, OnBody&& onBody,
         const std::string body = open.size() > 1 ? open.substr(1) : std::string();
         open.clear();
         at = close + 1;
-        if (!body.empty()) onBody(body, at);
+        if (body.empty()) continue;
+        if constexpr (std::is_same_v<decltype(onBody(body, at)), bool>) {
+            if (!onBody(body, at)) return;
+        } else {
+            onBody(body, at);
+        }
     }
 }
 

@@ -28,8 +28,8 @@ void Game::PeerRefused(const char* procedure, int number, const std::string& des
 void Game::CutOffPeer() {
     Guard("Data_Process", [&] { link_.Close(GameSocket()); });
     screen_.OnPeerCutOff(peerTally_.refused);
-    Message(text::kPeerKeepsRefused);
-    Unload();
+    Message(text::kPeerKeepsRefused, "", [this] { Unload(); });
+    throw Stop{};
 }
 
 }  // namespace parlino

@@ -38,6 +38,8 @@ class Gateway {
 public:
     virtual ~Gateway() = default;
     virtual std::string Method() const = 0;
+    // The router's address on the LAN; empty where unknown.
+    virtual std::string RouterAddress() const { return {}; }
     // This machine's address as the router sees it.
     virtual std::string LocalAddress() const = 0;
     virtual std::optional<std::string> ExternalAddress() = 0;

@@ -54,7 +54,7 @@ std::optional<NatPmpAddress> ParseNatPmpAddress(std::string_view d) {
     address.s_addr = htonl(Read32(d, 8));
     char printed[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address, printed, sizeof printed);
-    return NatPmpAddress{Read16(d, 2), printed};
+    return NatPmpAddress{Read16(d, 2), printed, Read32(d, 4)};
 }
 
 std::optional<NatPmpMapping> ParseNatPmpMapping(std::string_view d, int internalPort) {

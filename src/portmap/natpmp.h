@@ -21,7 +21,8 @@ std::array<std::uint8_t, 12> NatPmpMapRequest(int internalPort, int externalPort
 
 struct NatPmpAddress {
     int result = 0;
-    std::string address;  // dotted; 0.0.0.0 when the router has none
+    std::string address;      // dotted; 0.0.0.0 when the router has none
+    std::uint32_t epoch = 0;  // seconds since the router's mappings began (its restart)
 };
 struct NatPmpMapping {
     int result = 0;
@@ -29,7 +30,8 @@ struct NatPmpMapping {
     int lifetime = 0;
 };
 
-// The reply to an address request, or none for anything else (other version, opcode, size).
+// The reply to an address request (or the router's announcement of its address), or none for
+// anything else (other version, opcode, size).
 std::optional<NatPmpAddress> ParseNatPmpAddress(std::string_view datagram);
 // The reply to a TCP mapping request for this internal port, or none for anything else.
 std::optional<NatPmpMapping> ParseNatPmpMapping(std::string_view datagram, int internalPort);

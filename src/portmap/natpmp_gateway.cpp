@@ -42,7 +42,8 @@ class NatPmpGateway : public Gateway {
 public:
     NatPmpGateway(const std::string& gateway, int timeoutMs)
         : socket_(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)),
-          timeout_(timeoutMs) {
+          timeout_(timeoutMs),
+          router_(gateway) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(kNatPmpPort);
@@ -78,6 +79,7 @@ public:
     }
 
     std::string Method() const override { return "NAT-PMP"; }
+    std::string RouterAddress() const override { return router_; }
     std::string LocalAddress() const override { return local_; }
     std::optional<std::string> ExternalAddress() override { return external_; }
     // NAT-PMP has no way to ask who holds a port; a taken port comes back as another port.
@@ -138,6 +140,7 @@ private:
 
     Descriptor socket_;
     int timeout_;
+    std::string router_;
     bool connected_ = false;
     Deadline deadline_{};
     std::string external_;

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portmap/port_mapper.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,6 +32,9 @@ struct PortMapper::Shared {
     bool asking = false;  // past the discovery: a mapping may exist that the end must remove
     std::optional<Outcome> closed;
 
+    // Readable once stopped, for a worker that waits on the router's news as well.
+    Descriptor stopped{eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)};
+
     std::mutex reportMutex;  // held while reporting, so clearing the report waits for that
     Report report;
 
@@ -34,10 +42,50 @@ struct PortMapper::Shared {
         std::lock_guard lock(reportMutex);
         if (report) report(o);
     }
-    // Waits for the stop, or the time; true when stopped.
-    bool Sleep(milliseconds time) {
-        std::unique_lock lock(mutex);
-        return wake.wait_for(lock, time, [this] { return stop; });
+    void Stop(bool tellRemoval) {
+        std::lock_guard lock(mutex);
+        stop = true;
+        reportRemoval = reportRemoval || tellRemoval;
+        wake.notify_all();
+        const std::uint64_t one = 1;
+        if (stopped.valid()) (void)!write(stopped.get(), &one, sizeof one);
+    }
+    enum class Woken { Stopped, Time, News };
+    static constexpr milliseconds kNewsFloor{1000};
+    Deadline nextNews{};  // the worker's own
+    // Waits for the stop, the time, or news from the router that the mapping may be gone.
+    Woken Sleep(milliseconds time, RouterNews* news) {
+        if (!news || !stopped.valid()) {
+            std::unique_lock lock(mutex);
+            return wake.wait_for(lock, time, [this] { return stop; }) ? Woken::Stopped
+                                                                      : Woken::Time;
+        }
+        std::vector<pollfd> waits{{stopped.get(), POLLIN, 0}};
+        for (const int socket : news->Sockets()) waits.push_back({socket, POLLIN, 0});
+        const Deadline end = After(time);
+        bool heard = false;
+        for (;;) {
+            if (Stopped()) return Woken::Stopped;
+            const Deadline now = Clock::now();
+            // A router that floods its news has the mapping checked once a second at most.
+            if (heard && now >= nextNews) {
+                nextNews = now + kNewsFloor;
+                return Woken::News;
+            }
+            if (now >= end) return Woken::Time;
+            const int left = MillisecondsLeft(heard ? std::min(end, nextNews) : end);
+            if (poll(waits.data(), waits.size(), left) < 0 && errno != EINTR) {
+                // Nothing to hear after all: the time alone.
+                std::unique_lock lock(mutex);
+                return wake.wait_until(lock, end, [this] { return stop; }) ? Woken::Stopped
+                                                                           : Woken::Time;
+            }
+            for (std::size_t i = 1; i < waits.size(); ++i) {
+                const short seen = waits[i].revents;
+                if ((seen & POLLIN) && news->Take(waits[i].fd)) heard = true;
+                if (!(seen & POLLIN) && seen != 0) waits[i].fd = -1;  // broken: heard no more
+            }
+        }
     }
     bool Stopped() {
         std::lock_guard lock(mutex);
@@ -105,6 +153,8 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
         if (shared->stop) return;
         shared->asking = true;
     }
+    std::unique_ptr<RouterNews> news =
+        s.news ? s.news(gateway->RouterAddress(), gateway->LocalAddress()) : nullptr;
     Held held;
     gateway->Limit(After(milliseconds(s.exchangeMs)));
     Outcome outcome = Open(*gateway, port, s.leaseSeconds, held);
@@ -119,7 +169,7 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
         const milliseconds wait = reachable || failures > s.retryMs.size()
                                       ? period
                                       : std::min(period, milliseconds(s.retryMs[failures - 1]));
-        if (shared->Sleep(wait)) break;
+        if (shared->Sleep(wait, news.get()) == PortMapper::Shared::Woken::Stopped) break;
         Outcome renewed;
         if (reachable) {
             gateway->Limit(After(milliseconds(s.exchangeMs)));
@@ -129,6 +179,9 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
             // protocol, so it is looked for afresh and the port opened anew.
             renewed = Reopen(gateway, held, s, discovery, port);
             if (renewed.status == Status::Mapped) pinhole = kNoPinhole;
+            if (renewed.status == Status::Mapped && s.news &&
+                (!news || news->Router() != gateway->RouterAddress()))
+                news = s.news(gateway->RouterAddress(), gateway->LocalAddress());
         }
         if (pinhole != kNoPinhole && !gateway->RenewPinhole(pinhole, s.leaseSeconds))
             pinhole = kNoPinhole;
@@ -198,11 +251,10 @@ std::optional<Outcome> PortMapper::Stop() {
     if (!current_) return std::nullopt;
     const std::shared_ptr<Shared> shared = std::move(current_);
     current_.reset();
+    shared->Stop(false);
     std::optional<Outcome> closed;
     {
         std::unique_lock lock(shared->mutex);
-        shared->stop = true;
-        shared->wake.notify_all();
         // Still discovering, the worker has asked the router for nothing yet: it will see the
         // stop and ask nothing, so there is no removal to wait for.
         shared->wake.wait_for(lock, milliseconds(settings_.removalMs + 200),
@@ -215,11 +267,7 @@ std::optional<Outcome> PortMapper::Stop() {
 }
 
 void PortMapper::Release() {
-    if (!current_) return;
-    std::lock_guard lock(current_->mutex);
-    current_->stop = true;
-    current_->reportRemoval = true;
-    current_->wake.notify_all();
+    if (current_) current_->Stop(true);
 }
 
 }  // namespace parlino::portmap

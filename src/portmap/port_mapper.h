@@ -2,7 +2,8 @@
 // Opens the game port on the router off the caller's thread: finds the router (UPnP first,
 // then NAT-PMP, only ever the default gateway), maps the port with a lease, checks and renews
 // it (trying again, backing off, when the router does not answer), and removes it when told to
-// stop. Every exchange with the router has a deadline, and stopping waits for the removal for
+// stop. The router's own announcements (a restart, a new address) have the mapping checked at
+// once. Every exchange with the router has a deadline, and stopping waits for the removal for
 // about a second at most: a router that hangs cannot keep the program.
 // Outcomes arrive through a callback on the worker thread; a Qt front end queues them.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "portmap/gateway.h"
 #include "portmap/outcome.h"
+#include "portmap/router_news.h"
 #include "portmap/trust.h"
 
 namespace parlino::portmap {
@@ -41,6 +43,10 @@ struct Settings {
     std::vector<int> retryMs = {5000, 10000, 30000};
     // This machine's global IPv6 address, for a pinhole; none: no pinhole is asked for.
     std::function<std::optional<std::string>()> ipv6Address = GlobalIpv6Address;
+    // What the router announces by itself (given its address and ours); on news the mapping
+    // is checked, or tried again, at once. None: only the timers.
+    std::function<std::unique_ptr<RouterNews>(const std::string&, const std::string&)> news =
+        ListenForRouterNews;
 };
 
 using Report = std::function<void(const Outcome&)>;

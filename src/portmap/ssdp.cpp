@@ -12,11 +12,10 @@ namespace parlino::portmap {
 
 namespace {
 
-constexpr const char* kMulticast = "239.255.255.250";
-constexpr int kSsdpPort = 1900;
-
 const char* const kTargets[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1",
                                 "upnp:rootdevice"};
+
+}  // namespace
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -28,25 +27,29 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> ParseSsdpLocation(std::string_view datagram) {
-    if (!StartsWithNoCase(datagram, "HTTP/1.1 200") && !StartsWithNoCase(datagram, "HTTP/1.0 200"))
-        return {};
+std::optional<std::string_view> SsdpHeader(std::string_view datagram, std::string_view name) {
     while (!datagram.empty()) {
         const std::size_t eol = datagram.find('\n');
         std::string_view line = datagram.substr(0, eol);
         datagram.remove_prefix(eol == std::string_view::npos ? datagram.size() : eol + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!StartsWithNoCase(line, "location:")) continue;
-        line.remove_prefix(9);
+        if (line.size() <= name.size() || line[name.size()] != ':' || !StartsWithNoCase(line, name))
+            continue;
+        line.remove_prefix(name.size() + 1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-        if (line.empty() || line.size() > 512) return {};
-        return std::string(line);
+        return line;
     }
     return {};
+}
+
+std::optional<std::string> ParseSsdpLocation(std::string_view datagram) {
+    if (!StartsWithNoCase(datagram, "HTTP/1.1 200") && !StartsWithNoCase(datagram, "HTTP/1.0 200"))
+        return {};
+    const std::optional<std::string_view> location = SsdpHeader(datagram, "location");
+    if (!location || location->empty() || location->size() > 512) return {};
+    return std::string(*location);
 }
 
 SsdpSearch::SsdpSearch(std::string gateway)
@@ -68,13 +71,13 @@ void SsdpSearch::Send() {
     // three times at most (datagrams get lost on a busy LAN).
     ++sends_;
     nextSend_ = Clock::now() + std::chrono::milliseconds(400 * sends_);
-    for (const char* to : {kMulticast, gateway_.c_str()}) {
+    for (const char* to : {kSsdpGroup, gateway_.c_str()}) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(kSsdpPort);
         if (inet_pton(AF_INET, to, &address.sin_addr) != 1) continue;
         for (const char* target : kTargets) {
-            const std::string search = std::string("M-SEARCH * HTTP/1.1\r\nHOST: ") + kMulticast +
+            const std::string search = std::string("M-SEARCH * HTTP/1.1\r\nHOST: ") + kSsdpGroup +
                                        ":1900\r\nMAN: \"ssdp:discover\"\r\nMX: 1\r\nST: " + target +
                                        "\r\n\r\n";
             sendto(socket_.get(), search.data(), search.size(), 0,

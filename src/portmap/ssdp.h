@@ -14,6 +14,14 @@
 
 namespace parlino::portmap {
 
+constexpr const char* kSsdpGroup = "239.255.255.250";
+constexpr int kSsdpPort = 1900;
+
+// The value of a header of an SSDP datagram (the name in any case, the value trimmed), or none.
+std::optional<std::string_view> SsdpHeader(std::string_view datagram, std::string_view name);
+// Whether the text starts with the prefix, in any case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // The LOCATION of a search answer ("HTTP/1.1 200 OK" and its headers), none when it is not one.
 std::optional<std::string> ParseSsdpLocation(std::string_view datagram);
 

@@ -79,13 +79,16 @@ struct Answer {
 
 class UpnpGateway : public Gateway {
 public:
-    UpnpGateway(Url control, std::string service, std::optional<Url> firewall, std::string local)
+    UpnpGateway(Url control, std::string service, std::optional<Url> firewall, std::string local,
+                std::string router)
         : control_(std::move(control)),
           service_(std::move(service)),
           firewall_(std::move(firewall)),
-          local_(std::move(local)) {}
+          local_(std::move(local)),
+          router_(std::move(router)) {}
 
     std::string Method() const override { return "UPnP"; }
+    std::string RouterAddress() const override { return router_; }
     std::string LocalAddress() const override { return local_; }
     void Limit(Deadline deadline) override { deadline_ = deadline; }
 
@@ -192,6 +195,7 @@ private:
     std::string service_;
     std::optional<Url> firewall_;
     std::string local_;
+    std::string router_;
     Deadline deadline_{};
 };
 
@@ -216,7 +220,7 @@ std::unique_ptr<Gateway> FromDescription(const Url& location, const std::string&
     for (const char* type : kConnectionTypes) {
         if (std::optional<Url> url = control(type)) {
             return std::make_unique<UpnpGateway>(*url, type, control(kFirewallType),
-                                                 LocalAddressTowards(trust.gateway));
+                                                 LocalAddressTowards(trust.gateway), trust.gateway);
         }
     }
     return nullptr;

@@ -258,7 +258,7 @@ void PrivateTable::SendBody(const std::string& body) {
 void PrivateTable::ReadHandshake(const std::string& data) {
     raw_ += data;
     buffer_ += data;
-    while (!buffer_.empty() && !Settled() && phase_ != Phase::Idle) {
+    while (!buffer_.empty() && !Settled() && phase_ != Phase::Idle && phase_ != Phase::AwaitCode) {
         if (buffer_.front() != '(') {
             NotGreeting();
             return;

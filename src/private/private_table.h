@@ -62,6 +62,8 @@ public:
     TableMark Mark() const { return mark_; }
     int FailedAttempts() const { return failures_; }
     void OnTimer();
+    // The code the player typed when the front was asked for it later (TableFront::AskForCode).
+    void CodeGiven(const std::string& code);
 
     // Link
     int State(int element) const override;
@@ -91,6 +93,7 @@ private:
         Idle,
         Connecting,      // client: the socket is connecting
         AwaitWelcome,    // client: greeted, waits for the host's answer
+        AwaitCode,       // client: welcomed, waits for the player to type the code
         AwaitHostShare,  // client: sent its share
         AwaitHello,      // host: accepted a candidate, waits for its greeting
         AwaitShare,      // host: welcomed it, waits for its share
@@ -112,6 +115,8 @@ private:
     // Returns false when the rest of the bytes must not be read as handshake any more.
     bool HostBody(const std::string& body);
     bool ClientBody(const std::string& body);
+    // The client's answer to the welcome, with the code it has (if any).
+    bool AnswerWelcome(const std::string& code, bool asked);
     void NotGreeting();
     void DocumentedPeer();
     void Seat();
@@ -140,7 +145,9 @@ private:
     std::string raw_;     // every byte since the connection began, while it is not settled
     std::string buffer_;  // what is not yet read of the handshake
     std::string hello_;
-    std::string welcome_;
+    std::string welcome_;               // the welcome sent (host) or received (client)
+    bool asking_ = false;               // the front is being asked for the code
+    std::optional<std::string> early_;  // the code given from inside AskForCode
     secure::Bytes sid_;
     std::unique_ptr<secure::KeyExchange> exchange_;
     std::optional<secure::SessionKeys> keys_;

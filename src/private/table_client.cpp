@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client's side of the exchange: the welcome, the code asked for when the host needs it,
 // the host's share checked, or the attempt given up.
+#include <utility>
+
 #include "private/greeting.h"
 #include "private/invitation.h"
 #include "private/private_table.h"
@@ -22,23 +24,21 @@ bool PrivateTable::ClientBody(const std::string& body) {
             return false;
         }
         fairDeal_ = offersFairDeal_ && greeting::Has(welcome->capabilities, greeting::kFairDeal);
-        std::string code = offeredCode_;
-        if (welcome->codeNeeded && code.empty()) {
-            // Nothing more is read while the player types; what came meanwhile follows.
-            inner_.HoldIncoming(true);
-            code = NormaliseCode(front_.AskForCode());
-            inner_.HoldIncoming(false);
-            if (phase_ != Phase::AwaitWelcome) return false;
-            if (code.empty()) {
-                ClientFails(table_text::kNoCodeGiven);
-                return false;
-            }
-        }
-        exchange_ = std::make_unique<KeyExchange>(false, CodeSecret(code), *sid, hello_, body);
-        verified_ = !code.empty();
-        phase_ = Phase::AwaitHostShare;
-        SendBody(handshake::ClientShareBody(verified_, exchange_->OwnShare()));
-        return true;
+        welcome_ = body;
+        if (!welcome->codeNeeded || !offeredCode_.empty())
+            return AnswerWelcome(offeredCode_, false);
+        // Nothing more is read while the player types; what came meanwhile follows.
+        phase_ = Phase::AwaitCode;
+        inner_.HoldIncoming(true);
+        asking_ = true;
+        std::optional<std::string> code = front_.AskForCode();
+        asking_ = false;
+        if (phase_ != Phase::AwaitCode) return false;  // given up meanwhile
+        if (!code) code = std::exchange(early_, std::nullopt);
+        if (!code) return false;  // CodeGiven goes on
+        inner_.HoldIncoming(false);
+        phase_ = Phase::AwaitWelcome;
+        return AnswerWelcome(NormaliseCode(*code), true);
     }
     if (phase_ == Phase::AwaitHostShare) {
         const auto share = handshake::ParseHostShare(body);
@@ -60,6 +60,32 @@ bool PrivateTable::ClientBody(const std::string& body) {
     }
     ClientFails(table_text::kHandshakeBroken);
     return false;
+}
+
+void PrivateTable::CodeGiven(const std::string& code) {
+    if (phase_ != Phase::AwaitCode) return;  // given up meanwhile
+    if (asking_) {
+        early_ = code;
+        return;
+    }
+    inner_.HoldIncoming(false);
+    phase_ = Phase::AwaitWelcome;
+    if (AnswerWelcome(NormaliseCode(code), true)) ReadHandshake("");
+}
+
+bool PrivateTable::AnswerWelcome(const std::string& code, bool asked) {
+    using namespace secure;
+    if (asked && code.empty()) {
+        ClientFails(table_text::kNoCodeGiven);
+        return false;
+    }
+    const auto welcome = greeting::ParseWelcome(welcome_);
+    const auto sid = FromHex(welcome->sid, kSidSize);
+    exchange_ = std::make_unique<KeyExchange>(false, CodeSecret(code), *sid, hello_, welcome_);
+    verified_ = !code.empty();
+    phase_ = Phase::AwaitHostShare;
+    SendBody(handshake::ClientShareBody(verified_, exchange_->OwnShare()));
+    return true;
 }
 
 void PrivateTable::ClientFails(const std::string& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace parlino {
@@ -25,8 +26,9 @@ public:
     virtual void TableLog(const std::string& line) = 0;
     // A plain message for the player (a box in the window).
     virtual void TableMessage(const std::string& text) = 0;
-    // The code the host asks for; empty when the player gives none.
-    virtual std::string AskForCode() = 0;
+    // The code the host asks for, empty when the player gives none: given at once, or nothing
+    // now and PrivateTable::CodeGiven once the player has typed it.
+    virtual std::optional<std::string> AskForCode() = 0;
     // Loopback, link-local, or an address of a private range this machine is on.
     virtual bool OnHostNetworks(const std::string& address) = 0;
     // One timer: a new start replaces the running one; it ends in PrivateTable::OnTimer.

@@ -417,8 +417,8 @@ void tcpTalker::OnReadyRead(int element, QTcpSocket* socket) {
 bool tcpTalker::Drain(int element, QTcpSocket* socket) {
     // One chunk per turn of the event loop, so that a burst of messages never keeps the
     // window from painting and taking input for long; the rest waits for the next turn. Qt
-    // raises no second readyRead while the first one's handler runs (the game's handler can
-    // run a nested event loop), so the next turn is asked for here rather than awaited.
+    // raises no second readyRead for bytes already announced, so the next turn is asked for
+    // here rather than awaited.
     if (!held_ && IsCurrent(element, socket) && socket->bytesAvailable() > 0) {
         const QByteArray data = socket->read(kReadChunk);
         if (!data.isEmpty() && events_) {

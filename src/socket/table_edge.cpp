@@ -59,8 +59,9 @@ void TableEdge::TableMessage(const std::string& text) {
     if (onMessage) onMessage(text);
 }
 
-std::string TableEdge::AskForCode() {
-    return onAskForCode ? onAskForCode() : std::string();
+std::optional<std::string> TableEdge::AskForCode() {
+    if (!onAskForCode) return std::string();
+    return onAskForCode();
 }
 
 bool TableEdge::OnHostNetworks(const std::string& address) {

@@ -26,12 +26,12 @@ public:
     std::function<void(TableMark)> onMark;
     std::function<void(const std::string&)> onLog;
     std::function<void(const std::string&)> onMessage;
-    std::function<std::string()> onAskForCode;
+    std::function<std::optional<std::string>()> onAskForCode;
 
     void TableChanged(TableMark mark) override;
     void TableLog(const std::string& line) override;
     void TableMessage(const std::string& text) override;
-    std::string AskForCode() override;
+    std::optional<std::string> AskForCode() override;
     bool OnHostNetworks(const std::string& address) override;
     void StartTimer(int ms) override;
     void StopTimer() override;

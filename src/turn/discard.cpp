@@ -8,7 +8,7 @@
 namespace parlino {
 
 void Game::imgLocal_MouseDown(int index, int button) {
-    Event("imgLocal_MouseDown", [&] {
+    Command("imgLocal_MouseDown", [&] {
         const rules::Phase phase = rules::PhaseOf(st_);
         if (phase.step == rules::Phase::Step::NoRound || phase.seat != Side::Local) return;
         if (phase.step == rules::Phase::Step::Draw) {
@@ -47,15 +47,14 @@ void Game::OfferDiscard(int index) {
         default:
             return;
     }
-    int answer;
-    if (warnMeld_ && CheckMeld(c)) {
-        answer = screen_.MsgBox(text::kWarnMeldable + name + text::kWarnMeldableEnd, Buttons::YesNo,
-                                text::kConfirmDiscardTitle, Icon::Exclamation);
-    } else {
-        answer = screen_.MsgBox(text::kDiscardThe + name + text::kDiscardTheEnd, Buttons::YesNo,
-                                text::kConfirmDiscardTitle, Icon::None);
-    }
-    if (answer == kAnswerYes) Discard(index);
+    const bool meldable = warnMeld_ && CheckMeld(c);
+    Ask(Request::MessageBox(meldable ? text::kWarnMeldable + name + text::kWarnMeldableEnd
+                                     : text::kDiscardThe + name + text::kDiscardTheEnd,
+                            Buttons::YesNo, text::kConfirmDiscardTitle,
+                            meldable ? Icon::Exclamation : Icon::None),
+        [this, index](const Reply& reply) {
+            if (reply.answer == kAnswerYes) Discard(index);
+        });
 }
 
 void Game::Discard(int index) {
@@ -75,7 +74,7 @@ void Game::Discard(int index) {
 }
 
 void Game::mnuWarnMeld_Click() {
-    Event("mnuWarnMeld_Click", [&] { warnMeld_ = !warnMeld_; });
+    Command("mnuWarnMeld_Click", [&] { warnMeld_ = !warnMeld_; });
 }
 
 }  // namespace parlino

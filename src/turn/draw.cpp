@@ -9,7 +9,7 @@
 namespace parlino {
 
 void Game::imgStack_Click() {
-    Event("imgStack_Click", [&] {
+    Command("imgStack_Click", [&] {
         if (AwaitingCard()) return;
         const Move draw{Move::Kind::DrawStack, -1, {}};
         if (rules::IsLegal(st_, melds_, Side::Local, draw) != rules::Refusal::None) return;
@@ -32,16 +32,17 @@ void Game::TakeStackCard(bool tell) {
     FairRecord(Side::Local, draw);
     ShowStackCount();
     screen_.SetStackPicture(card);
-    screen_.Pause(pauseMs_);
-    screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
-    SortHand();
-    RefreshHands('L');
-    if (tell) TalkToRemote(kDrawBody + nformat(card));
-    screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
+    Pause([this, card, tell] {
+        screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
+        SortHand();
+        RefreshHands('L');
+        if (tell) TalkToRemote(kDrawBody + nformat(card));
+        screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
+    });
 }
 
 void Game::imgUpPile_Click(int index) {
-    Event("imgUpPile_Click", [&] {
+    Command("imgUpPile_Click", [&] {
         const Move take{Move::Kind::TakeUp, index, {}};
         switch (rules::IsLegal(st_, melds_, Side::Local, take)) {
             case rules::Refusal::None:
@@ -55,14 +56,15 @@ void Game::imgUpPile_Click(int index) {
         const int top = st_.UpPileCount - 1;
         TalkToRemote(kTakeBody + nformat(index));
         for (int i = index; i <= top; ++i) screen_.SetUpPileBorder(i, 1);
-        screen_.Pause(pauseMs_);
-        for (int i = top; i >= index; --i) screen_.SetUpPileBorder(i, 0);
-        std::vector<Integer> taken = rules::Apply(st_, melds_, Side::Local, take).cards;
-        FairRecord(Side::Local, take);
-        SortHand();
-        RefreshHands('L');
-        RefreshUpPile();
-        screen_.OnMove(TakeEvent(Side::Local, index, std::move(taken)));
+        Pause([this, take, top] {
+            for (int i = top; i >= take.index; --i) screen_.SetUpPileBorder(i, 0);
+            std::vector<Integer> taken = rules::Apply(st_, melds_, Side::Local, take).cards;
+            FairRecord(Side::Local, take);
+            SortHand();
+            RefreshHands('L');
+            RefreshUpPile();
+            screen_.OnMove(TakeEvent(Side::Local, take.index, std::move(taken)));
+        });
     });
 }
 

@@ -10,11 +10,11 @@
 namespace parlino {
 
 void Game::frTable_Click() {
-    Event("frTable_Click", [&] { LayDown("frTable_Click", false, 0); });
+    Command("frTable_Click", [&] { LayDown("frTable_Click", false, 0); });
 }
 
 void Game::imgMeld_Click(int index) {
-    Event("imgMeld_Click", [&] { LayDown("imgMeld_Click", true, index); });
+    Command("imgMeld_Click", [&] { LayDown("imgMeld_Click", true, index); });
 }
 
 void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
@@ -68,7 +68,7 @@ void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
     screen_.OnMove(laid);
     // Laid down completely with nothing left to draw: the opponent could never move, so the
     // round is settled now (the receiving side does the same).
-    if (e.emptied && rules::NobodyCanMove(st_, Side::Local)) CheckEndOfGame();
+    if (rules::EndsRound(st_, Side::Local, move, e)) CheckEndOfGame();
 }
 
 }  // namespace parlino

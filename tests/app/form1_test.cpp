@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "errors/report.h"
 #include "parlino_config.h"
 #include "window_fixture.h"
 
@@ -392,10 +393,11 @@ TEST_F(Form1Test, SendStaysOffUntilTheGameSocketIsConnected) {
 }
 
 TEST_F(Form1Test, ErrorBoxIsCriticalYesNoWithYesTheDefault) {
-    app::Form1 plain(link, [] {
+    int ended = -1;
+    app::Form1 plain(link, [&ended] {
         app::Form1Options o;
         o.maximiseOnActivate = false;
-        o.end = [](int) {};
+        o.end = [&ended](int code) { ended = code; };
         return o;
     }());
     QString title;
@@ -409,13 +411,16 @@ TEST_F(Form1Test, ErrorBoxIsCriticalYesNoWithYesTheDefault) {
         yesDefault = box->defaultButton() == box->button(QMessageBox::Yes);
         box->button(QMessageBox::No)->click();
     });
-    const std::string text = "An error has occurred in Discard:\r\n\r\n9: Subscript out of range";
-    plain.SetClipboard(text);
-    EXPECT_EQ(plain.MsgBox(text, Buttons::YesNo, "Program Error", Icon::Critical), kAnswerNo);
+    const std::string text = ReportText("Discard", 9, "Subscript out of range");
+    // The box opens and the event returns; the answer No ends the program when it comes.
+    plain.game().Event("Discard", [] { throw RuntimeError(9, "Subscript out of range"); });
+    EXPECT_TRUE(plain.game().Waiting());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+    ASSERT_TRUE(WaitFor([&] { return ended == 0; }));
     EXPECT_EQ(title, "Program Error");
     EXPECT_TRUE(critical);
     EXPECT_TRUE(yesDefault);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+    EXPECT_TRUE(plain.game().Ended());
 }
 
 TEST_F(Form1Test, ResultWindowGoesOnOkAndWhenItsButtonLosesTheFocus) {

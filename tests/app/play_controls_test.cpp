@@ -16,28 +16,17 @@ namespace {
 constexpr Integer kSevenSpades = 7, kSevenDiamonds = 20, kSevenClubs = 33;
 constexpr Integer kTwoHearts = 41, kKingClubs = 39, kNineDiamonds = 22;
 
-class PlayControls : public ::testing::Test {
+class PlayControls : public WindowTest {
 protected:
-    FakeLink link;
-    Boxes boxes;
-    app::Form1 form{link, TestOptions(boxes)};
-    TableState& st = form.game().MutableState();
-
     void SetUp() override {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        // Our turn in a round in play, against a connected peer.
-        st.Role = kServer;
-        link.states[1] = kStateConnected;
-        st.GamesPlayed = 1;
-        st.MyTurn = kTrue;
-        st.HasDrawn = 0;
+        OurTurn();
         // The stack: a Four of Hearts on top of other cards no test draws.
         st.StackCount = 30;
         for (int i = 0; i < 30; ++i) st.Stack[i] = 43;
-        form.game().SetPauseMilliseconds(0);
         st.UpPileCount = 1;
         st.UpPile[0] = kNineDiamonds;
         const Integer hand[] = {kTwoHearts, kSevenSpades, kSevenDiamonds, kSevenClubs, kKingClubs};
@@ -53,11 +42,6 @@ protected:
     static void DoubleClick(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton);
         QTest::mouseDClick(w, Qt::LeftButton);
-    }
-    int Selected() {
-        int n = 0;
-        for (int i = 0; i < st.LocalCount; ++i) n += form.game().LocalSelection()[i] != 0;
-        return n;
     }
 };
 

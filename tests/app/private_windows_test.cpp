@@ -136,7 +136,11 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
     bot::Player hostPlayer(bot::Level::Default, 5);
     bot::Player clientPlayer(bot::Level::Default, 6);
     for (int n = 0; n < 5000 && gameOver() == 0; ++n) {
-        ASSERT_TRUE(WaitFor([&] { return gameOver() != 0 || mirrored(); }));
+        // Both tables still, no pause running: the next move may be chosen.
+        ASSERT_TRUE(WaitFor([&] {
+            return gameOver() != 0 ||
+                   (mirrored() && !host.form->game().Waiting() && !client.form->game().Waiting());
+        }));
         if (gameOver() != 0) break;
         const bool clientMoves = client.State().MyTurn != 0;
         Game& g = (clientMoves ? client : host).form->game();

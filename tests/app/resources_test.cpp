@@ -16,6 +16,9 @@ TEST(Resources, HowToPlayIsTheReadmesRulesSection) {
     const QString rules = RulesText();
     EXPECT_TRUE(rules.startsWith("## The rules")) << rules.left(80).toStdString();
     EXPECT_TRUE(rules.contains("Each player gets seven cards")) << rules.left(200).toStdString();
+    // The ways to play beside the designed clicks are told there too.
+    for (const char* told : {"Drag and drop", "a double click", "Keys for play"})
+        EXPECT_TRUE(rules.contains(told)) << told;
     EXPECT_FALSE(rules.contains("## Playing")) << "only the rules section";
 }
 

@@ -141,14 +141,8 @@ TEST(HostAddresses, EveryAddressButLoopbackAndLinkLocalOnceIPv4FirstWithItsPort)
     }
 }
 
-class SideViews : public ::testing::Test {
+class SideViews : public WindowTest {
 protected:
-    FakeLink link;
-    Boxes boxes;
-    app::Form1 form{link, TestOptions(boxes)};
-    TableState& st = form.game().MutableState();
-    MeldTable& melds = form.game().MutableMelds();
-
     void SetUp() override {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -311,6 +305,8 @@ TEST_F(SideViews, AnOverlongPasteIsCutInTheBoxRefusedAndNotRemembered) {
             box->accept();
         });
         first.findChild<QAction*>("mnuClient")->trigger();
+        // The box is open and the command has returned; the game goes on once it is answered.
+        ASSERT_TRUE(WaitFor([&] { return !first.game().Waiting(); }));
         EXPECT_TRUE(l.calls.empty());
     }
     EXPECT_EQ(maxLength, 300);

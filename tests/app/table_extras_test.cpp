@@ -231,12 +231,19 @@ TEST_F(Extras, EveryMenuListHasTheMenuBarsFontAtEverySize) {
 
 TEST_F(Extras, ThePauseAfterAMoveShowsThatTheTableIsBusy) {
     Qt::CursorShape during = Qt::ArrowCursor;
+    auto* say = Control<QLineEdit>(*form, "txtSay");
     QTimer::singleShot(5, [&] {
         if (QApplication::overrideCursor()) during = QApplication::overrideCursor()->shape();
+        QTest::keyClicks(say, "x");
     });
-    form->Pause(200);
+    // The pause runs on a timer: the window's own loop paints on meanwhile, and takes no
+    // input of the player's.
+    EXPECT_FALSE(form->Ask(Request::Pause(200)).has_value());
+    EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
     EXPECT_EQ(during, Qt::BusyCursor);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(say->text().isEmpty()) << "a key reached the window during the pause";
+    QTest::keyClicks(say, "y");
+    EXPECT_EQ(say->text(), "y") << "the keys come through again after it";
 }
 
 TEST_F(Extras, ConnectingCanBeCancelledAndEndsInBoundedTime) {
@@ -286,7 +293,9 @@ TEST_F(Extras, HostingReachableFromTheInternetNamesTheInternetAddress) {
 
 TEST_F(Extras, WhenTheComputerLeavesThePlayerMayPlayAgainAndAFriendsLeavingClosesAsBefore) {
     // Against a friend the window closes as documented: no question.
-    EXPECT_FALSE(form->PlayAgainAfterPeerGone());
+    const std::optional<Reply> friendGone = form->Ask(Request::PlayAgain());
+    ASSERT_TRUE(friendGone.has_value());
+    EXPECT_EQ(friendGone->answer, kAnswerNo);
     EXPECT_TRUE(boxes.texts.empty());
 
     int started = 0;
@@ -298,7 +307,9 @@ TEST_F(Extras, WhenTheComputerLeavesThePlayerMayPlayAgainAndAFriendsLeavingClose
     form = std::make_unique<app::Form1>(link, options);
     form->findChild<QAction*>("mnuComputer")->trigger();
     ASSERT_EQ(started, 1);
-    EXPECT_TRUE(form->PlayAgainAfterPeerGone());  // the stand-in answers Yes
+    const std::optional<Reply> computerGone = form->Ask(Request::PlayAgain());
+    ASSERT_TRUE(computerGone.has_value());  // the stand-in answers Yes at once
+    EXPECT_EQ(computerGone->answer, kAnswerYes);
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"Play again against the computer?"});
     // The game forgets its client (the core does so once told); a fresh opponent follows.
     ASSERT_TRUE(WaitFor([&] { return started == 2; }));

@@ -16,14 +16,8 @@ constexpr Integer kTenSpades = 10, kTenDiamonds = 23, kTenClubs = 36;
 constexpr Integer kSevenDiamonds = 20, kEightDiamonds = 21, kNineDiamonds = 22;
 constexpr Integer kJackDiamonds = 24, kTenHearts = 49;
 
-class MarkedCards : public ::testing::Test {
+class MarkedCards : public WindowTest {
 protected:
-    FakeLink link;
-    Boxes boxes;
-    app::Form1 form{link, TestOptions(boxes)};
-    TableState& st = form.game().MutableState();
-    MeldTable& melds = form.game().MutableMelds();
-
     void SetUp() override {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -20,9 +20,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "bot/moves.h"
-#include "bot/strategy.h"
-#include "game/cards.h"
 #include "socket/host_addresses.h"
 #include "socket/socket.h"
 #include "support/scripted_deck.h"
@@ -196,8 +193,8 @@ TEST(TwoWindows, PlayAgainstTheComputer) {
 #endif
 
 #ifdef PARLINO_BOT_PATH
-// A whole game against parlino-bot, played as a simple player would (draw from the stack,
-// discard the highest card): after every round the summary holds that round's figures, and
+// A whole game against parlino-bot, the window's side played with the default level's legal
+// moves: after every round the summary holds that round's figures, and
 // at the end the log and the summary say who won and by what totals. With
 // PARLINO_SCREENSHOT_DIR set, the window is shown at a laptop's size with its log panel and
 // pictures of it are saved there.
@@ -225,19 +222,8 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
     ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
     int rounds = 0;
     bool shotMidRound = false;
-    for (int step = 0; step < 4000 && form.Tally().gamesWon + form.Tally().gamesLost == 0; ++step) {
-        const TableState& st = host.State();
-        if (st.MyTurn != 0 && st.HasDrawn == 0 && st.StackCount > 0) {
-            QTest::mouseClick(Control(form, "imgStack"), Qt::LeftButton, {}, QPoint(3, 3));
-        } else if (st.MyTurn != 0 && st.HasDrawn != 0 && st.LocalCount > 0) {
-            int highest = 0;
-            for (int i = 1; i < st.LocalCount; ++i) {
-                if (HandValue(st.LocalHand[i]) > HandValue(st.LocalHand[highest])) highest = i;
-            }
-            host.Press(st.LocalHand[highest], Qt::RightButton);
-        } else {
-            QTest::qWait(5);
-        }
+    const auto gameOver = [&] { return form.Tally().gamesWon + form.Tally().gamesLost > 0; };
+    PlayTheWindowsSide(form, gameOver, [&] {
         const app::SessionTally& t = form.Tally();
         if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
             rounds = t.roundsWon + t.roundsLost + t.roundsTied;
@@ -261,7 +247,7 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
                 .save(shots + "/mid-game.png");
             shotMidRound = true;
         }
-    }
+    });
     ASSERT_EQ(form.Tally().gamesWon + form.Tally().gamesLost, 1) << "no game end within the steps";
     const QString game = form.LogPanel().GameLine();
     const QString total0 = form.LogPanel().Figure(0, 3);
@@ -347,27 +333,19 @@ TEST(TwoWindows, TheGameLogShowsItsNewestLineAfterEveryRound) {
     ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
     const app::GameLogView& log = form.LogPanel().Log();
     int rounds = 0;
-    // The window's side plays the default level's legal moves: a simple "discard the highest"
-    // player can get stuck (a last card that may not be discarded) and stall the rounds.
-    bot::Player chooser(bot::Level::Default, 11);
-    for (int step = 0; step < 250000 && rounds < 10; ++step) {  // a hang guard only
-        const std::optional<bot::Move> move =
-            host.State().MyTurn != 0 ? chooser.Choose(form.game()) : std::nullopt;
-        if (move) {
-            bot::Perform(form.game(), *move);
-        } else {
-            QTest::qWait(2);
-        }
-        const app::SessionTally& t = form.Tally();
-        if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
-            rounds = t.roundsWon + t.roundsLost + t.roundsTied;
-            // What the player sees once the window has painted the round's end.
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(log.NewestLineInView()) << "after round " << rounds;
-            EXPECT_FALSE(log.NewLinesBelowShown()) << "after round " << rounds;
-            EXPECT_EQ(log.Lines().back(), form.LatestLine()) << "after round " << rounds;
-        }
-    }
+    PlayTheWindowsSide(
+        form, [&] { return rounds >= 10; },
+        [&] {
+            const app::SessionTally& t = form.Tally();
+            if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
+                rounds = t.roundsWon + t.roundsLost + t.roundsTied;
+                // What the player sees once the window has painted the round's end.
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(log.NewestLineInView()) << "after round " << rounds;
+                EXPECT_FALSE(log.NewLinesBelowShown()) << "after round " << rounds;
+                EXPECT_EQ(log.Lines().back(), form.LatestLine()) << "after round " << rounds;
+            }
+        });
     EXPECT_EQ(rounds, 10) << "the rounds did not end within the steps";
     EXPECT_GT(log.LineCount(), 100);
 }

@@ -12,8 +12,11 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/form1.h"
+#include "bot/moves.h"
+#include "bot/strategy.h"
 #include "display/twips.h"
 #include "support/fake_link.h"
 
@@ -58,6 +61,27 @@ inline bool WaitFor(const std::function<bool()>& done, int rounds = 6000) {
     return done();
 }
 
+// Plays the window's side with the default level's legal moves until done() holds, at most
+// `steps` times (a hang guard): a move whenever it is the window's turn, else a short wait;
+// afterStep looks at the window after each. A simpler player (one that only discards its
+// highest card) can be stuck with a last card it may not discard and stall the rounds.
+inline bool PlayTheWindowsSide(app::Form1& form, const std::function<bool()>& done,
+                               const std::function<void()>& afterStep, int steps = 250000) {
+    bot::Player chooser(bot::Level::Default, 11);
+    for (int step = 0; step < steps && !done(); ++step) {
+        const std::optional<bot::Move> move =
+            form.game().State().MyTurn != 0 && !form.game().Waiting() ? chooser.Choose(form.game())
+                                                                      : std::nullopt;
+        if (move) {
+            bot::Perform(form.game(), *move);
+        } else {
+            QTest::qWait(2);
+        }
+        afterStep();
+    }
+    return done();
+}
+
 // Gives the window's inside the size in pixels and waits until the window has taken it;
 // the menu bar, the status bar and the side panel take what they take around it.
 inline bool SetClientSize(app::Form1& form, QSize size) {
@@ -72,6 +96,32 @@ inline bool SetClientSize(app::Form1& form, QSize size) {
 inline QSize DesignPixels() {
     return {static_cast<int>(app::kDesignWidth / 15), static_cast<int>(app::kDesignHeight / 15)};
 }
+
+// A window on a fake link, its table's state and melds at hand for the test to set.
+class WindowTest : public ::testing::Test {
+protected:
+    FakeLink link;
+    Boxes boxes;
+    app::Form1 form{link, TestOptions(boxes)};
+    TableState& st = form.game().MutableState();
+    MeldTable& melds = form.game().MutableMelds();
+
+    // The local player's turn (before the draw) in a round in play, against a connected peer.
+    void OurTurn() {
+        st.Role = kServer;
+        link.states[1] = kStateConnected;
+        st.GamesPlayed = 1;
+        st.MyTurn = kTrue;
+        st.HasDrawn = 0;
+        form.game().SetPauseMilliseconds(0);
+    }
+    // How many cards of the hand are selected.
+    int Selected() {
+        int n = 0;
+        for (int i = 0; i < st.LocalCount; ++i) n += form.game().LocalSelection()[i] != 0;
+        return n;
+    }
+};
 
 // Lays cards out as one more column of the table, laid by side.
 inline void AddColumn(MeldTable& melds, std::initializer_list<Integer> cards, Side side) {

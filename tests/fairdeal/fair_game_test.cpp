@@ -315,31 +315,19 @@ TEST(FairGame, AStackDrawIsAnsweredWhileABoxIsOpen) {
     FairPair pair;
     pair.Connect();
     ASSERT_TRUE(pair.Pump());
-    // The client's player has the quit box open while the server draws from the stack.
     FairSeat& drawer = pair.server.game.State().MyTurn ? pair.server : pair.client;
     FairSeat& boxed = &drawer == &pair.server ? pair.client : pair.server;
-    const int element = &boxed == &pair.client ? 0 : 1;
-    bool answeredInTheBox = false;
-    int movesSeenInTheBox = -1;
+    // The other player has the quit box open (and will answer No) while this one draws.
+    boxed.screen.late = true;
     boxed.screen.answers.push_back(kAnswerNo);
-    boxed.screen.onBox = [&](const std::string&) {
-        drawer.game.imgStack_Click();
-        ASSERT_TRUE(drawer.game.AwaitingCard());
-        const std::string ask = drawer.link.outbox.front();
-        drawer.link.outbox.pop_front();
-        boxed.game.tcpTalker_DataArrival(element, ask);
-        movesSeenInTheBox = static_cast<int>(boxed.screen.moves.size());
-        while (!boxed.link.outbox.empty()) {
-            const std::string frame = boxed.link.outbox.front();
-            boxed.link.outbox.pop_front();
-            drawer.game.tcpTalker_DataArrival(1 - element, frame);
-        }
-        answeredInTheBox = !drawer.game.AwaitingCard();
-    };
-    boxed.link.connected = true;
     boxed.game.mnuQuit_Click();
-    EXPECT_TRUE(answeredInTheBox);
-    EXPECT_EQ(movesSeenInTheBox, 0) << "the draw itself waits for the box";
+    ASSERT_TRUE(boxed.game.Waiting());
+    drawer.game.imgStack_Click();
+    ASSERT_TRUE(drawer.game.AwaitingCard());
+    ASSERT_TRUE(pair.Pump());
+    EXPECT_FALSE(drawer.game.AwaitingCard()) << "answered with the box still open";
+    EXPECT_TRUE(boxed.screen.moves.empty()) << "the draw itself waits for the box";
+    ASSERT_TRUE(boxed.screen.AnswerOldest(boxed.game));
     // Once the box is closed, the draw is applied without a second answer.
     ASSERT_EQ(boxed.screen.moves.size(), 1u);
     EXPECT_EQ(boxed.screen.moves.front().kind, MoveEvent::Kind::Draw);
@@ -347,6 +335,7 @@ TEST(FairGame, AStackDrawIsAnsweredWhileABoxIsOpen) {
     EXPECT_EQ(KnowledgeFault(boxed.game, drawer.game), "");
     EXPECT_EQ(KnowledgeFault(drawer.game, boxed.game), "");
     EXPECT_TRUE(boxed.screen.rulesBroken.empty());
+    EXPECT_FALSE(boxed.screen.unloaded);
 }
 
 }  // namespace

@@ -149,6 +149,41 @@ TEST_F(Deal, HandsAndUpCardComeFromTheirStackPositions) {
     }
 }
 
+// The host's own deal is judged as a received one is: only the dealer deals, and only when
+// no round is in play; a refused deal sends nothing and changes no card.
+TEST_F(Deal, TheHostsOwnDealIsJudgedLikeAReceivedOne) {
+    struct Case {
+        const char* name;
+        std::string role;
+        Integer settled;  // the round before is over
+        bool dealt;
+    };
+    const Case cases[] = {
+        {"the host between rounds", kServer, 1, true},
+        {"the host in a round", kServer, 0, false},
+        {"the client between rounds", kClient, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame g;
+        g.link.states[0] = g.link.states[1] = kStateConnected;
+        g.st().Role = kServer;
+        g.game.ShuffleStack();  // the first round
+        ASSERT_EQ(g.link.sent.size(), 1u);
+        const TableState before = g.game.State();
+        g.st().Role = c.role;
+        g.st().RoundSettled = c.settled;
+        g.game.ShuffleStack();
+        EXPECT_EQ(g.link.sent.size(), c.dealt ? 2u : 1u);
+        EXPECT_EQ(g.game.State().GamesPlayed, before.GamesPlayed + (c.dealt ? 1 : 0));
+        if (!c.dealt) {
+            EXPECT_EQ(g.game.State().LocalHand, before.LocalHand);
+            ASSERT_EQ(g.screen.errors.size(), 1u);
+            EXPECT_EQ(g.screen.errors[0].procedure, "ShuffleStack");
+        }
+    }
+}
+
 TEST_F(Deal, RealShufflesArePermutations) {
     server.st().Role = kServer;
     server.link.states[1] = kStateConnected;
@@ -156,6 +191,7 @@ TEST_F(Deal, RealShufflesArePermutations) {
     std::iota(all.begin(), all.end(), Integer{1});
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
+        server.st().RoundSettled = 1;  // the host deals once a round is over
         server.game.ShuffleStack();
         const TableState& s = server.game.State();
         ASSERT_EQ(Sorted(ServerStack()), all);
@@ -187,6 +223,7 @@ TEST_F(Deal, TheClientOpensTheFirstRoundAndTheSidesAlternate) {
             // The client takes a deal only once its round is over, as after a last discard.
             client.st().StackCount = 0;
             client.game.CheckEndOfGame();
+            server.st().RoundSettled = 1;  // and the host once its own is
             server.game.ShuffleStack();
             DeliverDeal();
         }

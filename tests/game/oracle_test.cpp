@@ -226,7 +226,6 @@ TEST(Oracle, ALaidAceScoresLowOnlyBesideATwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meld);
         const std::vector<Integer> cards = Codes(c.meld);
-        EXPECT_EQ(rules::LayDownPoints(MeldCards(cards.begin(), cards.end()), cards), c.points);
         TableState st;
         EXPECT_EQ(rules::ScoreLaid(st, parlino::Side::Local, MeldCards(cards.begin(), cards.end())),
                   c.points);

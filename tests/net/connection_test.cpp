@@ -281,7 +281,9 @@ TEST_F(Connection, QuitAsksOnlyWhileConnected) {
     connected.mnuQuit_Click();
     EXPECT_EQ(s2.calls.back(), "MsgBox|Sure you want to quit?|YesNo||None");
     EXPECT_FALSE(s2.unloaded);
-    EXPECT_FALSE(connected.Form_Unload() == false) << "second answer is Yes";
+    // Asked, the window stays until the answer; Yes unloads it.
+    EXPECT_FALSE(connected.Form_Unload());
+    EXPECT_TRUE(s2.unloaded) << "second answer is Yes";
 }
 
 TEST_F(Connection, ErrorAnsweredNoEndsAtOnce) {

@@ -238,28 +238,62 @@ start_daemon() {  # start_daemon LOG: miniupnpd again, ready when its HTTP port 
     daemon_pid=$!
     for _ in $(seq 40); do grep -q "HTTP listening" "$1" && break; sleep 0.25; done
 }
-held probe3 in_ns "$lan" "$probe" 9003 --upnp-only --lease 4
+# restart_round PORT LOST BACK SECONDS PROBE-OPTION...: the router stops and starts again
+# while the probe holds PORT; LOST and BACK say what brings the two lines, the second waited
+# for SECONDS at most (a bound against a hang).
+restart_round() {
+    local port=$1 lost=$2 back=$3 seconds=$4 line=
+    shift 4
+    held "probe$port" in_ns "$lan" "$probe" "$port" --upnp-only "$@"
+    probe_pid=$held_pid
+    line=$(nth_line "$work/probe$port.out" 1)
+    check "mapped before the router restarts ($line)" \
+        test "$line" = "UPnP: Reachable from the internet at 198.20.0.1:$port"
+    kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+    line=$(first_line "$work/probe$port.out" "No longer reachable")
+    check "$lost: no longer reachable ($line)" test "$line" = \
+        "No longer reachable from the internet: the router dropped the mapping of port $port (no answer)"
+    start_daemon "$work/miniupnpd-$port.log"
+    line=
+    for _ in $(seq $((seconds * 10))); do
+        line=$(grep -m1 "again" "$work/probe$port.out") && break
+        sleep 0.1
+    done
+    check "$back: reachable again ($line)" \
+        test "$line" = "Reachable from the internet again at 198.20.0.1:$port"
+    check "the router forwards $port again" is_mapped "$port"
+    release
+    wait "$probe_pid" 2>/dev/null
+    check "$port is removed at the end" not_mapped "$port"
+}
+# Renewed every 2 s: the loss is seen at a renewal, and it is tried again after 5, 10, 30 s.
+restart_round 9003 "the router gone at a renewal" "once the router is back" 60 --lease 4
+
+# --- the router restarts between two checks: its own notices have the mapping checked at once.
+# No timer of the probe's comes within ten minutes: only the router's goodbye and its notices
+# on coming back can bring the two lines (each waited for 30 s at most).
+restart_round 9005 "the router's goodbye" "the router's notices on its return" 30 \
+    --check-ms 600000 --retry-ms 600000
+
+# --- a NAT-PMP router that lost every mapping in a crash: its announcement on coming back
+# has the mapping made again at once (the next renewal is minutes away; waited 30 s at most).
+held probe6 in_ns "$lan" "$probe" 9006 --natpmp-only --check-ms 600000 --retry-ms 600000
 probe_pid=$held_pid
-line=$(nth_line "$work/probe3.out" 1)
-check "mapped before the router restarts ($line)" \
-    test "$line" = "UPnP: Reachable from the internet at 198.20.0.1:9003"
-kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
-line=$(first_line "$work/probe3.out" "No longer reachable")
-check "the router gone at a renewal: no longer reachable ($line)" test "$line" = \
-    "No longer reachable from the internet: the router dropped the mapping of port 9003 (no answer)"
-start_daemon "$work/miniupnpd-restarted.log"
-# Tried again after 5, 10 and 30 s: the bound only guards against a hang.
-line=
-for _ in $(seq 600); do
-    line=$(grep -m1 "again" "$work/probe3.out") && break
-    sleep 0.1
+line=$(nth_line "$work/probe6.out" 1)
+check "mapped by NAT-PMP before the router crashes ($line)" \
+    test "$line" = "NAT-PMP: Reachable from the internet at 198.20.0.1:9006"
+kill -9 "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+for chain in miniupnpd prerouting_miniupnpd postrouting_miniupnpd; do
+    in_ns "$router" nft flush chain inet filter $chain
 done
-check "reachable again once the router is back ($line)" \
-    test "$line" = "Reachable from the internet again at 198.20.0.1:9003"
-check "the router forwards 9003 again" is_mapped 9003
+rm -f "$work/leases"
+check "the crashed router holds no mapping" not_in_nft 9006
+start_daemon "$work/miniupnpd-crashed.log"
+for _ in $(seq 300); do mapped_in_nft 9006 && break; sleep 0.1; done
+check "the router's announcement on its return: mapped again at once" mapped_in_nft 9006
 release
 wait "$probe_pid" 2>/dev/null
-check "9003 is removed at the end" not_mapped 9003
+check "9006 is removed at the end" not_in_nft 9006
 
 # --- a NAT-PMP mapping left by a crashed run is taken over by a later UPnP run ------------
 held probe4 ip netns exec "$lan" "$probe" 9004 --natpmp-only

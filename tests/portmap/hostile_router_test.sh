@@ -13,7 +13,10 @@
 # connecting to loopback or to other ports, and none of the router's text printed.
 # Times are printed, never asserted; the bounds only guard against hangs.
 #
-#   hostile_router_test.sh PARLINO_BOT PORTMAP_PROBE
+# The cases run in four groups side by side, each in a home network of its own (a case spends
+# most of its time waiting for the discoveries' deadlines); the test passes when every group does.
+#
+#   hostile_router_test.sh PARLINO_BOT PORTMAP_PROBE   (GROUP as a third argument: that group only)
 # Needs root, network namespaces and python3. PARLINO_NO_NETNS=1 says the machine has neither,
 # and the test is then skipped (exit 77) instead of failing.
 set -uo pipefail
@@ -24,6 +27,42 @@ fake=$(dirname "$0")/hostile_router.py
 
 # shellcheck source=netns_common.sh
 . "$(dirname "$0")/netns_common.sh" ip python3 timeout
+
+groups=4
+if [ $# -lt 3 ]; then
+    logs=$(mktemp -d)
+    pids=()
+    trap 'kill "${pids[@]}" 2>/dev/null; exit 1' INT TERM HUP
+    for group in $(seq 0 $((groups - 1))); do
+        "$0" "$bot" "$probe" "$group" >"$logs/$group" 2>&1 &
+        pids+=($!)
+    done
+    status=0
+    skipped=0
+    for group in $(seq 0 $((groups - 1))); do
+        wait "${pids[$group]}"
+        case $? in
+            0) ;;
+            77) skipped=1 ;;
+            *) status=1 ;;
+        esac
+        echo "--- group $group"
+        cat "$logs/$group"
+    done
+    rm -rf "$logs"
+    [ "$status" -ne 0 ] && exit 1
+    [ "$skipped" -ne 0 ] && exit 77
+    echo "all checks passed"
+    exit 0
+fi
+group=$3
+# Whether the next case is this group's; the first case ("no router") is every group's, its
+# idle figure the measure of the memory checks.
+case_number=0
+mine() {
+    case_number=$((case_number + 1))
+    [ $((case_number % groups)) -eq "$group" ]
+}
 
 tag=plh$$
 router=$tag-router
@@ -115,6 +154,7 @@ term_and_time() {
 baseline_kb=0
 run_case() {
     local name=$1 mode=$2 where=$3 expected=$4
+    [ "$name" = "no router" ] || mine || return 0
     local subject
     for subject in bot probe; do
         local port=8895
@@ -224,15 +264,17 @@ run_case "NAT-PMP: no address of its own" natpmp-noaddress router \
     "Not reachable from the internet: the router has no internet address of its own (0.0.0.0); another router or the provider stands in front of it"
 
 # SIGTERM while the description is still trickling in: the bot ends at once all the same.
-start_fake "$router" 192.168.78.1 slow-term 8895
-: >"$work/out"
-ip netns exec "$lan" "$bot" --serve --port 8895 --think-ms 0 >"$work/out" 2>"$work/err" &
-pid=$!
-first_line "$work/fake.log" "^HTTP GET" 30 >/dev/null
-ms=$(term_and_time "$pid")
-echo "     a description served slowly: the bot ended $ms ms after SIGTERM, mid-fetch"
-check "SIGTERM in the middle of a slow fetch ends the bot" test "$ms" != never
-stop_fake
+if mine; then
+    start_fake "$router" 192.168.78.1 slow-term 8895
+    : >"$work/out"
+    ip netns exec "$lan" "$bot" --serve --port 8895 --think-ms 0 >"$work/out" 2>"$work/err" &
+    pid=$!
+    first_line "$work/fake.log" "^HTTP GET" 30 >/dev/null
+    ms=$(term_and_time "$pid")
+    echo "     a description served slowly: the bot ended $ms ms after SIGTERM, mid-fetch"
+    check "SIGTERM in the middle of a slow fetch ends the bot" test "$ms" != never
+    stop_fake
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures checks failed"

@@ -3,7 +3,11 @@
 // refused and left alone, and what is removed at the end.
 #include "portmap/mapping.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -463,6 +467,63 @@ TEST(PortMapper, AnIpv6PinholeIsOpenedRenewedAndRemoved) {
     EXPECT_EQ(log->calls.front(), "open 2001:db8::5 8895");
     EXPECT_EQ(log->calls[1], "renew 7");
     EXPECT_EQ(log->calls.back(), "close 7");
+}
+
+// The router restarts long before the next check: its goodbye has the mapping checked at once
+// and the loss told, its notice on coming back has the port opened again at once.
+TEST(PortMapper, TheRoutersNewsHasTheMappingCheckedAtOnce) {
+    struct RestartingRouter : FakeRouter {
+        std::shared_ptr<std::atomic<bool>> down;
+        Reply Add(int externalPort, int internalPort, int leaseSeconds) override {
+            if (*down) return Failure(-1, "no answer");
+            return FakeRouter::Add(externalPort, internalPort, leaseSeconds);
+        }
+    };
+    auto down = std::make_shared<std::atomic<bool>>(false);
+    auto listener = std::make_shared<Descriptor>(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener->get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    Settings s;
+    s.checkMs = s.minRenewalMs = 3'600'000;  // no timer wakes the worker during the test
+    s.retryMs = {3'600'000};
+    s.ipv6Address = nullptr;
+    s.news = [listener](const std::string&, const std::string&) {
+        auto news = std::make_unique<RouterNews>("127.0.0.1");
+        news->Listen(Descriptor(dup(listener->get())), RouterNews::Kind::Ssdp);
+        return news;
+    };
+    PortMapper mapper(s, [down](const Settings&) {
+        auto r = std::make_unique<RestartingRouter>();
+        r->down = down;
+        return std::unique_ptr<Gateway>(std::move(r));
+    });
+    Reports reports;
+    mapper.Start(kPort, reports.Sink());
+    ASSERT_TRUE(reports.WaitFor(1));
+    const Descriptor router(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    auto announce = [&](const char* nts, const char* bootId) {
+        const std::string notice = std::string("NOTIFY * HTTP/1.1\r\nNTS: ") + nts +
+                                   "\r\nBOOTID.UPNP.ORG: " + bootId + "\r\n\r\n";
+        sendto(router.get(), notice.data(), notice.size(), 0, reinterpret_cast<sockaddr*>(&address),
+               sizeof address);
+    };
+    *down = true;
+    announce("ssdp:byebye", "1");
+    ASSERT_TRUE(reports.WaitFor(2));
+    *down = false;
+    announce("ssdp:alive", "2");
+    ASSERT_TRUE(reports.WaitFor(3));
+    mapper.Stop();
+    ASSERT_EQ(reports.seen.size(), 3u);
+    EXPECT_EQ(reports.seen[1].Text(),
+              "No longer reachable from the internet: the router dropped the mapping of port 8895 "
+              "(no answer)");
+    EXPECT_EQ(reports.seen[2].Text(), "Reachable from the internet again at 81.2.69.160:8895");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The port-mapping code on its own, for the home-router test: maps a port, prints the outcome,
 // holds the mapping until standard input closes, then removes it and says so.
 //   portmap_probe PORT [--upnp-only | --natpmp-only] [--lease SECONDS] [--discovery-ms MS]
+//                 [--check-ms MS] [--retry-ms MS]
 #include <condition_variable>
 #include <cstdlib>
 #include <iostream>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     using namespace parlino::portmap;
     if (argc < 2) {
         std::cerr << "usage: portmap_probe PORT [--upnp-only|--natpmp-only] [--lease S]"
-                     " [--discovery-ms MS]\n";
+                     " [--discovery-ms MS] [--check-ms MS] [--retry-ms MS]\n";
         return 64;
     }
     const int port = std::atoi(argv[1]);
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
             settings.leaseSeconds = std::atoi(argv[++i]);
         } else if (a == "--discovery-ms" && i + 1 < argc) {
             settings.discoveryMs = std::atoi(argv[++i]);
+        } else if (a == "--check-ms" && i + 1 < argc) {
+            settings.checkMs = std::atoi(argv[++i]);
+        } else if (a == "--retry-ms" && i + 1 < argc) {
+            settings.retryMs = {std::atoi(argv[++i])};
         } else {
             std::cerr << "portmap_probe: unknown option " << a << "\n";
             return 64;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the router's answers are taken for: HTTP framing and its caps, the SSDP answer, the
 // little XML of UPnP, NAT-PMP's replies, and whom the port mapping follows or believes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <string>
 
 #include "portmap/http_client.h"
 #include "portmap/natpmp.h"
+#include "portmap/router_news.h"
 #include "portmap/soap.h"
 #include "portmap/ssdp.h"
 #include "portmap/trust.h"
@@ -197,10 +201,19 @@ TEST(RouterXml, ServicesAndValuesAreReadOrRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(XmlText(c.xml, "NewExternalIPAddress"), c.value);
     }
-    EXPECT_EQ(SoapErrorCode("<s:Fault><detail><UPnPError><errorCode>718</errorCode>"
-                            "<errorDescription>ATTACKER TEXT</errorDescription></UPnPError>"),
-              718);
-    EXPECT_EQ(SoapErrorCode("<errorCode>7x</errorCode>"), std::nullopt);
+    const struct {
+        const char* fault;
+        std::optional<int> code;
+    } faults[] = {
+        {"<s:Fault><detail><UPnPError><errorCode>718</errorCode>"
+         "<errorDescription>ATTACKER TEXT</errorDescription></UPnPError>",
+         718},
+        {"<errorCode>7x</errorCode>", std::nullopt},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.fault);
+        EXPECT_EQ(SoapErrorCode(f.fault), f.code);
+    }
     const std::string request =
         SoapEnvelope("AddPortMapping", "urn:x:1", {{"NewPortMappingDescription", "a<b&c"}});
     EXPECT_NE(request.find("<u:AddPortMapping xmlns:u=\"urn:x:1\">"), std::string::npos);
@@ -221,21 +234,30 @@ TEST(RouterNatPmp, RepliesMustMatchTheRequest) {
     const auto address = NatPmpAddressRequest();
     EXPECT_EQ(std::string(address.begin(), address.end()), Bytes({0, 0}));
 
-    const std::optional<NatPmpAddress> a =
-        ParseNatPmpAddress(Bytes({0, 128, 0, 0, 0, 0, 0, 9, 81, 2, 69, 160}));
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->result, 0);
-    EXPECT_EQ(a->address, "81.2.69.160");
-    const std::optional<NatPmpAddress> none =
-        ParseNatPmpAddress(Bytes({0, 128, 0, 3, 0, 0, 0, 9, 0, 0, 0, 0}));
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->result, kNatPmpNetworkFailure);
-    EXPECT_EQ(none->address, "0.0.0.0");
-    for (const std::string& wrong :
-         {Bytes({0, 129, 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}),
-          Bytes({1, 128, 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}), Bytes({0, 128, 0, 0, 0, 0, 0, 9, 1, 2, 3}),
-          Bytes({0, 0, 0, 0, 0, 0, 0, 9, 1, 2, 3, 4})})
-        EXPECT_FALSE(ParseNatPmpAddress(wrong));
+    const struct {
+        const char* name;
+        std::string reply;
+        std::optional<int> result;  // none: not taken for an address reply
+        const char* address;
+        std::uint32_t epoch;
+    } addresses[] = {
+        {"an address", Bytes({0, 128, 0, 0, 0, 0, 0, 9, 81, 2, 69, 160}), 0, "81.2.69.160", 9},
+        {"no address of its own", Bytes({0, 128, 0, 3, 0, 0, 1, 2, 0, 0, 0, 0}),
+         kNatPmpNetworkFailure, "0.0.0.0", 258},
+        {"UDP's opcode", Bytes({0, 129, 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}), std::nullopt, "", 0},
+        {"another version", Bytes({1, 128, 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}), std::nullopt, "", 0},
+        {"short", Bytes({0, 128, 0, 0, 0, 0, 0, 9, 1, 2, 3}), std::nullopt, "", 0},
+        {"the request echoed", Bytes({0, 0, 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}), std::nullopt, "", 0},
+    };
+    for (const auto& c : addresses) {
+        SCOPED_TRACE(c.name);
+        const std::optional<NatPmpAddress> a = ParseNatPmpAddress(c.reply);
+        ASSERT_EQ(a.has_value(), c.result.has_value());
+        if (!a) continue;
+        EXPECT_EQ(a->result, *c.result);
+        EXPECT_EQ(a->address, c.address);
+        EXPECT_EQ(a->epoch, c.epoch);
+    }
 
     const struct {
         const char* name;
@@ -265,6 +287,97 @@ TEST(RouterNatPmp, RepliesMustMatchTheRequest) {
             EXPECT_EQ(m->lifetime, c.lifetime);
         }
     }
+}
+
+std::string Notice(const char* nts, const char* bootId) {
+    std::string n =
+        "NOTIFY * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\nNT: upnp:rootdevice\r\nNTS: ";
+    n += nts;
+    n += "\r\n";
+    if (bootId) n += std::string("BOOTID.UPNP.ORG: ") + bootId + "\r\n";
+    return n + "\r\n";
+}
+
+std::string Announcement(std::uint32_t epoch, int lastByte) {
+    return Bytes({0, 128, 0, 0, static_cast<int>(epoch >> 24),
+                  static_cast<int>((epoch >> 16) & 255), static_cast<int>((epoch >> 8) & 255),
+                  static_cast<int>(epoch & 255), 81, 2, 69, lastByte});
+}
+
+// One router's datagrams in the order they come: which of them have the mapping checked.
+TEST(RouterNews, ARestartOrANewAddressIsNewsItsRepeatsAreNot) {
+    using Kind = RouterNews::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string datagram;
+        int atSeconds;
+        bool news;
+    } steps[] = {
+        {"the first notice", Kind::Ssdp, Notice("ssdp:alive", "100"), 0, true},
+        {"the same boot again", Kind::Ssdp, Notice("ssdp:alive", "100"), 30, false},
+        {"a search", Kind::Ssdp, "M-SEARCH * HTTP/1.1\r\nNTS: ssdp:byebye\r\n\r\n", 31, false},
+        {"an answer", Kind::Ssdp, "HTTP/1.1 200 OK\r\nNTS: ssdp:byebye\r\n\r\n", 31, false},
+        {"an update", Kind::Ssdp, Notice("ssdp:update", "100"), 31, false},
+        {"goodbye", Kind::Ssdp, Notice("ssdp:byebye", "100"), 32, true},
+        {"its other goodbyes", Kind::Ssdp, "notify * HTTP/1.1\r\nnts:ssdp:byebye\r\n\r\n", 32,
+         false},
+        {"back", Kind::Ssdp, Notice("ssdp:alive", "101"), 40, true},
+        {"back, its other notices", Kind::Ssdp, Notice("ssdp:alive", "101"), 40, false},
+        {"without a boot id", Kind::Ssdp, Notice("ssdp:alive", nullptr), 50, false},
+        {"a new boot id with no goodbye (a crash)", Kind::Ssdp, Notice("ssdp:alive", "7"), 60,
+         true},
+        {"a boot id that is no number", Kind::Ssdp, Notice("ssdp:alive", "x7"), 61, false},
+        {"the first announcement", Kind::NatPmp, Announcement(1000, 160), 0, true},
+        {"its repeat", Kind::NatPmp, Announcement(1001, 160), 1, false},
+        {"a router clock an eighth slow", Kind::NatPmp, Announcement(1089, 160), 101, false},
+        {"another address", Kind::NatPmp, Announcement(1090, 161), 102, true},
+        {"the epoch went back: a restart", Kind::NatPmp, Announcement(3, 161), 110, true},
+        {"the epoch a little behind, within the slack", Kind::NatPmp, Announcement(10, 161), 120,
+         false},
+        {"the epoch behind by more than the slack", Kind::NatPmp, Announcement(15, 161), 130, true},
+        {"a mapping reply", Kind::NatPmp,
+         Bytes({0, 130, 0, 0, 0, 0, 0, 0, 0x22, 0xbf, 0x22, 0xbf, 0, 0, 2, 0x58}), 131, false},
+    };
+    RouterNews news("192.168.1.1");
+    const Deadline start = Clock::now();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(news.Hear(step.kind, step.datagram, start + std::chrono::seconds(step.atSeconds)),
+                  step.news);
+    }
+}
+
+Descriptor UdpSocket(const char* address) {
+    Descriptor s(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, address, &a.sin_addr);
+    EXPECT_EQ(bind(s.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    return s;
+}
+
+void SendTo(const Descriptor& from, int to, const std::string& datagram) {
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    ASSERT_EQ(getsockname(to, reinterpret_cast<sockaddr*>(&a), &length), 0);
+    ASSERT_EQ(sendto(from.get(), datagram.data(), datagram.size(), 0,
+                     reinterpret_cast<sockaddr*>(&a), length),
+              static_cast<ssize_t>(datagram.size()));
+    ASSERT_TRUE(WaitReadable(to, After(std::chrono::seconds(30))));  // a hang guard
+}
+
+TEST(RouterNews, OnlyTheRoutersOwnDatagramsCount) {
+    Descriptor listener = UdpSocket("127.0.0.1");
+    const int socket = listener.get();
+    RouterNews news("127.0.0.1");
+    news.Listen(std::move(listener), RouterNews::Kind::Ssdp);
+    ASSERT_EQ(news.Sockets(), std::vector<int>{socket});
+    const std::string goodbye = Notice("ssdp:byebye", "1");
+    SendTo(UdpSocket("127.0.0.2"), socket, goodbye);
+    EXPECT_FALSE(news.Take(socket));
+    SendTo(UdpSocket("127.0.0.1"), socket, goodbye);
+    EXPECT_TRUE(news.Take(socket));
 }
 
 }  // namespace

@@ -80,6 +80,35 @@ INSTANTIATE_TEST_SUITE_P(
         WhoShows{"InvitedOnlyLanWrong", true, true, kWrongCode, "", false, TableMark::None, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The box that asks for the code is answered after other bytes came: the exchange goes on
+// with the code once it is typed, and nothing is read meanwhile.
+TEST(PrivateTableCode, ACodeTypedLaterSeatsTheClientOrEndsTheAttempt) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool dealt;
+    };
+    const Case cases[] = {{"the right code", kCode, true}, {"nothing typed", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TablePair pair;
+        pair.hostFront.hostNetworks = false;
+        pair.clientFront.late = true;
+        pair.Connect("");
+        pair.Pump();
+        EXPECT_EQ(pair.clientFront.asked, 1);
+        EXPECT_FALSE(Dealt(pair.client)) << "the client waits for the code";
+        EXPECT_TRUE(pair.clientPipe.outbox.empty()) << "nothing is sent meanwhile";
+        pair.clientTable.CodeGiven(c.typed);
+        pair.Pump();
+        EXPECT_EQ(Dealt(pair.client), c.dealt);
+        EXPECT_EQ(pair.clientTable.Mark(), c.dealt ? TableMark::Verified : TableMark::None);
+        pair.clientTable.CodeGiven(kCode);  // a second answer changes nothing
+        pair.Pump();
+        EXPECT_EQ(Dealt(pair.client), c.dealt);
+    }
+}
+
 TEST(PrivateTable, AWrongCodeIsToldOnBothSidesAndLoggedWithTheAddress) {
     TablePair pair;
     pair.hostFront.hostNetworks = false;

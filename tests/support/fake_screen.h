@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A Screen for tests: records every call as one line of text and answers message boxes and
-// input boxes from a script (Yes / OK and an empty address when the script has run out).
+// input boxes from a script (Yes / OK and an empty address when the script has run out). It
+// answers at once; with `late` set it keeps every request open until the test answers it
+// (AnswerOldest), as a window does while the player reads the box.
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/screen.h"
@@ -45,9 +49,41 @@ public:
     bool playAgain = false;  // what the front end answers once the opponent has left
     bool endedNow = false;
     bool menusEnabled = true;
+    bool late = false;
+    // The requests handed and not yet answered (late only), each with its scripted answer.
+    std::deque<std::pair<Request, Reply>> open;
 
-    int MsgBox(const std::string& text, Buttons buttons, const std::string& title,
-               Icon icon) override {
+    std::optional<Reply> Ask(const Request& request) override {
+        Reply reply;
+        switch (request.kind) {
+            case Request::Kind::Box:
+                reply.answer = MsgBox(request.text, request.buttons, request.title, request.icon);
+                break;
+            case Request::Kind::Input:
+                reply.typed = InputBox(request.text, request.title, request.defaultText);
+                break;
+            case Request::Kind::Pause:
+                Pause(request.milliseconds);
+                break;
+            case Request::Kind::PlayAgain:
+                reply.answer = playAgain ? kAnswerYes : kAnswerNo;
+                break;
+        }
+        if (!late) return reply;
+        open.emplace_back(request, reply);
+        return std::nullopt;
+    }
+    // Gives the game the answer to the oldest open request; false when none is open.
+    template <typename G>
+    bool AnswerOldest(G& game) {
+        if (open.empty()) return false;
+        const auto [request, reply] = open.front();
+        open.pop_front();
+        game.Answered(request.id, reply);
+        return true;
+    }
+
+    int MsgBox(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
         calls.push_back("MsgBox|" + text + "|" + (buttons == Buttons::YesNo ? "YesNo" : "Ok") +
                         "|" + title + "|" + IconName(icon));
         boxes.push_back(text);
@@ -59,14 +95,14 @@ public:
         return a;
     }
     std::string InputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override {
+                         const std::string& defaultText) {
         calls.push_back("InputBox|" + prompt + "|" + title + "|" + defaultText);
         if (inputs.empty()) return "";
         std::string s = inputs.front();
         inputs.pop_front();
         return s;
     }
-    void Pause(int ms) override {
+    void Pause(int ms) {
         calls.push_back("Pause|" + std::to_string(ms));
         if (onPause) onPause();
     }
@@ -129,7 +165,6 @@ public:
     void OnRulesBroken(const RulesBroken& broken) override { rulesBroken.push_back(broken); }
     void OnErrorReported(const ErrorReport& report) override { errors.push_back(report); }
     void OnPeerGone() override { ++peerGone; }
-    bool PlayAgainAfterPeerGone() override { return playAgain; }
     void OnPeerBodyRefused(const RefusedBody& refused) override {
         refusedBodies.push_back(refused);
     }

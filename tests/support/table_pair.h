@@ -69,9 +69,11 @@ public:
     void TableChanged(TableMark mark) override { marks.push_back(mark); }
     void TableLog(const std::string& line) override { log.push_back(line); }
     void TableMessage(const std::string& text) override { messages.push_back(text); }
-    std::string AskForCode() override {
+    bool late = false;  // the code comes later, through PrivateTable::CodeGiven
+    std::optional<std::string> AskForCode() override {
         ++asked;
-        if (codes.empty()) return {};
+        if (late) return std::nullopt;
+        if (codes.empty()) return std::string();
         std::string c = codes.front();
         codes.pop_front();
         return c;
