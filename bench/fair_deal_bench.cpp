@@ -106,11 +106,11 @@ void Write(int fd, const std::string& s) {
 void BM_StackDrawRoundTrip(benchmark::State& state) {
     using namespace parlino::fairdeal;
     const bool fair = state.range(0) != 0;
-    Party host(Side::kHost);
+    Party host(fairdeal::Side::kHost);
     const Scalar secret = RandomScalar();
     Order order;
     std::iota(order.begin(), order.end(), 0);
-    Party client(Side::kClient, secret, order);
+    Party client(fairdeal::Side::kClient, secret, order);
     for (const std::string& body : host.Start())
         for (const std::string& reply : client.Receive(body).bodies) host.Receive(reply);
     const Scalar inverse = Invert(secret);
