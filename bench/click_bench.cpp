@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A click on a card every 50 ms, timed from the click to the card's repaint, with the
-// window alone on the machine and then while two Expert opponents search beside it (each
+// window alone on the machine and while two Expert opponents search beside it, in turns (each
 // with the strong level's default search at the default think time, one move after another,
 // on a position from a real deal). Prints the median, p99 and largest latency of each and
 // the ratios.
@@ -9,11 +9,11 @@
 //       build/bench/bench/click_bench [clicks per phase, 200 unless given]
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -21,20 +21,12 @@
 #include "app/form1.h"
 #include "bot/local_match.h"
 #include "bot/search.h"
+#include "drain.h"
 #include "support/fake_link.h"
 
 namespace {
 
-void Click(QWidget* target) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-}
+using parlino::bench::Click;
 
 // Notes when the watched widget has been painted.
 class PaintSeen : public QObject {
@@ -68,6 +60,12 @@ public:
         thread_ = std::thread([this, seed] {
             parlino::bot::Player strong(parlino::bot::Level::Strong, seed);
             while (!stop_) {
+                if (!run_) {
+                    searching_ = false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                searching_ = true;
                 strong.SetBudget(
                     parlino::bot::ThinkBudget(800, 0, 0, parlino::bot::SearchBudget::Clock::now()));
                 strong.Choose(view_);
@@ -80,10 +78,15 @@ public:
         thread_.join();
     }
     std::atomic<int> moves{0};
+    // Searching starts again with the next move; stopped, the move under way is finished.
+    void Run(bool run) { run_ = run; }
+    bool Searching() const { return searching_; }
 
 private:
     parlino::bot::PlayerView view_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> run_{false};
+    std::atomic<bool> searching_{false};
     std::thread thread_;
 };
 
@@ -91,14 +94,19 @@ struct Figures {
     double median, p99, max;
 };
 
-Figures Measure(QWidget* card, parlino::TableState& st, int clicks) {
+Figures Of(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
+}
+
+// Clicks the card every 50 ms, the window idling in its event loop in between, and adds
+// each click's time to its repaint to ms.
+void Measure(QWidget* card, parlino::TableState& st, int clicks, std::vector<double>& ms) {
     PaintSeen seen;
     card->installEventFilter(&seen);
-    std::vector<double> ms;
     QElapsedTimer pace;
     pace.start();
     for (int i = 0; i < clicks; ++i) {
-        // One click every 50 ms; the window idles in its event loop in between.
         while (pace.elapsed() < 50LL * (i + 1)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
@@ -113,8 +121,6 @@ Figures Measure(QWidget* card, parlino::TableState& st, int clicks) {
         ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     card->removeEventFilter(&seen);
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
 }
 
 }  // namespace
@@ -146,15 +152,31 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     QWidget* card = form.View().Local()[0];
 
-    const Figures idle = Measure(card, st, clicks);
+    // The clicks with the Experts searching and without, in turns of 40 (two seconds each),
+    // so that whatever else the machine does falls on both alike.
+    std::vector<double> idleMs;
+    std::vector<double> busyMs;
     int moves = 0;
-    Figures busy{};
     {
         Searcher a(1), b(2);
-        QThread::msleep(200);
-        busy = Measure(card, st, clicks);
+        constexpr int kTurn = 40;
+        for (int done = 0; done < clicks; done += kTurn) {
+            const int n = std::min(kTurn, clicks - done);
+            a.Run(false);
+            b.Run(false);
+            for (int i = 0; i < 400 && (a.Searching() || b.Searching()); ++i) QThread::msleep(5);
+            Measure(card, st, n, idleMs);
+            a.Run(true);
+            b.Run(true);
+            QThread::msleep(100);
+            Measure(card, st, n, busyMs);
+        }
+        a.Run(false);
+        b.Run(false);
         moves = a.moves + b.moves;
     }
+    const Figures idle = Of(idleMs);
+    const Figures busy = Of(busyMs);
     std::printf("clicks per phase %d, Expert moves searched meanwhile %d\n", clicks, moves);
     std::printf("idle:              median %.2f ms, p99 %.2f ms, max %.2f ms\n", idle.median,
                 idle.p99, idle.max);

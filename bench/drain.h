@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // For the window benchmarks: lets the window finish everything it has to do, as it would in
-// the pause before the next move, and comes back once its event loop has gone quiet.
+// the pause before the next move, and comes back once its event loop has gone quiet; and a
+// left click in the middle of a control, as a player's mouse gives it.
 #pragma once
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace parlino::bench {
 
@@ -35,6 +38,18 @@ inline void Drain(int limitMs = 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         quiet = events.count == before ? quiet + 1 : 0;
     }
+}
+
+// A left button press and release in the middle of target, delivered at once.
+inline void Click(QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 }  // namespace parlino::bench

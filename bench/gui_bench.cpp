@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a player gets from the window, each beside the same work done by a bare Qt window (the
-// floor, a main window with 200 labels) in the same run: a full redraw, a resize with a short
-// and a long chat transcript, a chat line added to the shown transcript, the first table
-// paint and the first dealt round against later ones, a click on a card to its repaint, a
-// resize to a size never seen, a megabyte-long chat line from the peer, and a hundred lines
-// added to a short and to a full game log.
+// floor, a main window with 200 labels) in the same run: a full redraw, a resize with every
+// card out and with a short and a long chat transcript, a chat line added to the shown transcript,
+// the first table paint and the first dealt round against later ones, a click on a card to its
+// repaint, a resize to a size never seen, a megabyte-long chat line from the peer, and a hundred
+// lines added to a short and to a full game log.
 //
 // Every window is on the screen (exposed) before it is measured, so no paint is skipped;
 // the events are drained between repetitions, and the paint events are counted.
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
 #include <chrono>
@@ -34,6 +33,7 @@ using parlino::Game;
 using parlino::Integer;
 using parlino::TableState;
 using parlino::app::Form1;
+using parlino::bench::Click;
 
 constexpr QSize kBig(1600, 900);
 constexpr QSize kSmall(1400, 800);
@@ -97,6 +97,19 @@ void Settle(QMainWindow& window, QSize inside) {
     QCoreApplication::processEvents();
 }
 
+// Each repetition resizes the window to the other of two sizes, and the paints are counted;
+// the window is left at the larger.
+void ResizeInTurns(benchmark::State& state, QMainWindow& window) {
+    bool big = false;
+    const long paints = Paints().count;
+    for (auto _ : state) {
+        Settle(window, big ? kBig : kSmall);
+        big = !big;
+    }
+    CountPaints(state, paints);
+    Settle(window, kBig);
+}
+
 // Delivers what is pending, the repaint included, and whatever that starts, until the event
 // loop would wait, as it would before the next move.
 void Flush() {
@@ -112,17 +125,6 @@ void FullRepaint(QWidget& window) {
     }
     window.update();
     Flush();
-}
-
-void Click(QWidget* target) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
 }
 
 // --- the floor
@@ -172,14 +174,7 @@ BENCHMARK(BM_Floor_FullRepaint)->Unit(benchmark::kMillisecond);
 void BM_Floor_Resize(benchmark::State& state) {
     Floor& f = TheFloor();
     Front(f.window);
-    bool big = false;
-    const long paints = Paints().count;
-    for (auto _ : state) {
-        Settle(f.window, big ? kBig : kSmall);
-        big = !big;
-    }
-    CountPaints(state, paints);
-    Settle(f.window, kBig);
+    ResizeInTurns(state, f.window);
 }
 BENCHMARK(BM_Floor_Resize)->Unit(benchmark::kMillisecond);
 
@@ -294,6 +289,20 @@ void BM_FullTableRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMillisecond);
 
+// A resize between two sizes both seen before with every card out: each row laid out again
+// and the whole table painted.
+void BM_ResizeFullTable(benchmark::State& state) {
+    Table& t = TheTable();
+    Front(t.form);
+    t.DealEverything();
+    Settle(t.form, kSmall);
+    Settle(t.form, kBig);
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+    Flush();
+    ResizeInTurns(state, t.form);
+}
+BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
+
 // The first paint of a full table in a fresh window whose pictures were prepared as after
 // start-up: it must not wait for an SVG render. BM_FullTableRepaint is the warm repaint.
 void BM_FirstFullTablePaint(benchmark::State& state) {
@@ -389,14 +398,7 @@ void BM_ResizeWithChat(benchmark::State& state) {
     Settle(t.form, kSmall);
     Settle(t.form, kBig);
     t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
-    bool big = false;
-    const long paints = Paints().count;
-    for (auto _ : state) {
-        Settle(t.form, big ? kBig : kSmall);
-        big = !big;
-    }
-    CountPaints(state, paints);
-    Settle(t.form, kBig);
+    ResizeInTurns(state, t.form);
 }
 BENCHMARK(BM_ResizeWithChat)
     ->Arg(0)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // While a connection is being made: File > "Cancel Connecting" and a Cancel button in the
-// status bar give up the attempt.
+// status bar give up the attempt. While a dropped opponent is awaited: the same for the wait.
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
@@ -27,6 +27,16 @@ void Form1::BuildConnectCancel() {
     connect(mnuCancelConnect_, &QAction::triggered, this, cancel);
     connect(cancelConnect_, &QPushButton::clicked, this, cancel);
     ShowConnecting(false);
+}
+
+void Form1::BuildResumePanel() {
+    resumePanel_ = new ResumePanel(
+        options_.resumeLink, options_.resumeEdge, game_,
+        {frTable, frLocalHand, frRemoteHand, frUpPile, imgStack},
+        [this](const QString& line) { Log(line, GameLogPanel::Tone::Plain); }, this);
+    statusBar()->addPermanentWidget(resumePanel_->Notice());
+    statusBar()->addPermanentWidget(resumePanel_->Button());
+    mnuFile->addAction(resumePanel_->Action());
 }
 
 void Form1::ShowConnecting(bool connecting) {

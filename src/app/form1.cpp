@@ -80,6 +80,7 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     BuildPlayControls();
     BuildComputerGames();
     BuildConnectCancel();
+    BuildResumePanel();
 }
 
 Form1::~Form1() = default;

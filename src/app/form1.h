@@ -30,6 +30,7 @@
 #include "app/move_words.h"
 #include "app/port_forwarding.h"
 #include "app/resizer.h"
+#include "app/resume_panel.h"
 #include "app/score_sheet.h"
 #include "app/table_marks.h"
 #include "app/table_privacy.h"
@@ -93,6 +94,9 @@ struct Form1Options {
     // The private table the window's link runs through, and its front; unset, none.
     PrivateTable* privateTable = nullptr;
     TableEdge* tableEdge = nullptr;
+    // The link that keeps a game over a dropped connection, and its front; unset, none.
+    resume::ResumeLink* resumeLink = nullptr;
+    ResumeEdge* resumeEdge = nullptr;
 };
 
 class Form1 : public QMainWindow, public Screen, public ResizableForm {
@@ -237,6 +241,8 @@ private:
     void CheckConnecting();
     // The connect attempt's Cancel (File menu and status bar) and its time limit.
     void BuildConnectCancel();
+    // While a dropped opponent is awaited: the greyed table and the way to stop waiting.
+    void BuildResumePanel();
     void ShowConnecting(bool connecting);
     void PlaceMarks();
     TableState Seen() const;
@@ -327,6 +333,7 @@ private:
     QAction* mnuNewGame_ = nullptr;
     QAction* mnuResign_ = nullptr;
     std::unique_ptr<TablePrivacy> privacy_;
+    ResumePanel* resumePanel_ = nullptr;
 };
 
 }  // namespace parlino::app

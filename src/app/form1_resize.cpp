@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/form1.h"
+#include "display/painted_once.h"
 #include "display/twips.h"
 
 namespace parlino::app {
@@ -38,8 +39,9 @@ QList<QObject*> Form1::FormControls() const {
 }
 
 void Form1::Form_Resize() {
-    const QList<QWidget*> frames = {frLocalHand, frRemoteHand, frTable, frUpPile};
-    for (QWidget* f : frames) f->hide();
+    // The window's inside is painted once, whole, when the controls are in their new places
+    // (a top-level resize repaints all of it in any case).
+    const display::PaintedOnce resizing(client_);
     game_.Event("Form_Resize", [&] {
         const bool recorded = resizer_.Recorded(FormName());
         resizer_.ResizeForm(*this);
@@ -50,7 +52,6 @@ void Form1::Form_Resize() {
         }
     });
     game_.Event("RepositionMelds", [&] { view_->RepositionMelds(); });
-    for (QWidget* f : frames) f->show();
     game_.AfterResize();
     rtbConvo->ColorizeRTB();
     OneMenuFont();

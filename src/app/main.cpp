@@ -8,6 +8,7 @@
 #include "app/program_options.h"
 #include "app/quit_on_signal.h"
 #include "parlino_config.h"
+#include "socket/resume_edge.h"
 #include "socket/socket.h"
 #include "socket/table_edge.h"
 
@@ -26,15 +27,26 @@ int main(int argc, char* argv[]) {
         parlino::TableEdge edge;
         parlino::PrivateTable table(talker, edge);
         edge.SetTable(&table);
-        parlino::app::Form1 form(table, parlino::app::ProgramOptions(talker, &table, &edge));
-        table.SetEvents(&form.game());
+        // Between the game and the table: a dropped connection to another Parlino is made
+        // again and the game goes on.
+        parlino::ResumeEdge resumeEdge;
+        parlino::resume::ResumeLink resume(table, resumeEdge);
+        resumeEdge.SetLink(&resume);
+        parlino::app::Form1 form(
+            resume, parlino::app::ProgramOptions(talker, &table, &edge, &resume, &resumeEdge));
+        resume.SetEvents(&form.game());
+        table.SetEvents(&resume);
         talker.SetEvents(&table);
         const parlino::app::QuitOnSignal quitOnSignal(form);
         parlino::app::ShowMaximisedAtOnce(form);
         code = QApplication::exec();
         // The game goes with the window; the sockets must not report to it any more.
+        // A game still going is ended on purpose: the other side is told not to wait.
+        resume.SayGoodbye();
+        QCoreApplication::processEvents();  // the goodbye goes out before the sockets close
         talker.SetEvents(nullptr);
         table.SetEvents(nullptr);
+        resume.SetEvents(nullptr);
         talker.Close(1);
         talker.Close(0);
     }

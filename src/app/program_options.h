@@ -9,8 +9,12 @@
 namespace parlino::app {
 
 inline Form1Options ProgramOptions(tcpTalker& talker, PrivateTable* table = nullptr,
-                                   TableEdge* edge = nullptr) {
+                                   TableEdge* edge = nullptr,
+                                   resume::ResumeLink* resumeLink = nullptr,
+                                   ResumeEdge* resumeEdge = nullptr) {
     Form1Options options;
+    options.resumeLink = resumeLink;
+    options.resumeEdge = resumeEdge;
     options.privateTable = table;
     options.tableEdge = edge;
     options.listeningPort = [&talker] { return talker.ListeningPort(); };

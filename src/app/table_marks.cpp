@@ -193,9 +193,13 @@ void TableMarks::Place(const display::TableView& view, const TableState& st,
         }
         QWidget* stripe = stripePool_[static_cast<std::size_t>(c)];
         const Side side = melds.Owner(c);
-        QPalette p = stripe->palette();
-        p.setColor(QPalette::Window, side == Side::Local ? kOwnMeldColour : kRemoteMeldColour);
-        stripe->setPalette(p);
+        const QColor colour = side == Side::Local ? kOwnMeldColour : kRemoteMeldColour;
+        // Set only when it changes: a palette set goes through every widget it touches.
+        if (stripe->palette().color(QPalette::Window) != colour) {
+            QPalette p = stripe->palette();
+            p.setColor(QPalette::Window, colour);
+            stripe->setPalette(p);
+        }
         stripe->setToolTip(side == Side::Local ? "Laid by you" : "Laid by your opponent");
         stripe->setGeometry(span.left() - gap / 2 - width / 2 - 1, span.top(), width,
                             span.height());

@@ -6,6 +6,7 @@
 
 #include "private/invitation_code.h"
 #include "private/table_texts.h"
+#include "resume/public_state.h"
 
 namespace parlino::bot {
 
@@ -63,8 +64,14 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     };
     trace_.afterEvent = [this] { AfterEvent(); };
     trace_.stopped = [this] { return finished_; };
-    table_.SetEvents(&trace_);
+    resume_.SetEvents(&trace_);
+    table_.SetEvents(&resume_);
     talker_.SetEvents(&table_);
+    resumeEdge_.SetLink(&resume_);
+    resumeEdge_.publicTable = [this] {
+        return resume::PublicState(game_.State(), game_.Melds(), game_.State().Role == kServer);
+    };
+    resumeEdge_.onLog = [this](const std::string& line) { Log(line); };
     edge_.SetTable(&table_);
     edge_.onLog = [this](const std::string& line) { Log(line); };
     // How the table stands is no error: it goes with the rounds on standard output.
@@ -155,6 +162,11 @@ void Runner::OnPortMapped(const portmap::Outcome& outcome) {
 
 void Runner::OnMoveDue() {
     if (finished_) return;
+    // No move while the table waits for the opponent to come back.
+    if (resume_.Waiting()) {
+        moveTimer_.start(std::max(options_.thinkMs, 100));
+        return;
+    }
     if (options_.level != Level::Strong) {
         Play(player_.Choose(game_));
     } else if (searched_) {
@@ -282,6 +294,8 @@ void Runner::Finish(int code) {
         Log(std::to_string(screen_.peerRefused) +
             " of the opponent's messages were refused; the first is reported above");
     }
+    // A game that ends here is no dropped link: the opponent is told not to wait.
+    resume_.SayGoodbye();
     if (const auto removed = portMapper_.Stop()) Log(removed->Text());
     // The sockets close when the talker goes; it first hands the kernel whatever is still
     // waiting to be sent, so the last move reaches the opponent.

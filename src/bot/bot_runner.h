@@ -19,6 +19,7 @@
 #include "bot/trace.h"
 #include "game/game.h"
 #include "portmap/port_mapper.h"
+#include "socket/resume_edge.h"
 #include "socket/socket.h"
 #include "socket/table_edge.h"
 #include "socket/wait_edge.h"
@@ -69,7 +70,9 @@ private:
     tcpTalker talker_;
     TableEdge edge_;
     PrivateTable table_{talker_, edge_};  // seals what passes between two Parlinos
-    Trace trace_{table_};                 // between the game and the table, both ways
+    ResumeEdge resumeEdge_;
+    resume::ResumeLink resume_{table_, resumeEdge_};  // keeps the game over a dropped link
+    Trace trace_{resume_};                            // between the game and the table
     Game game_{screen_, trace_};
     WaitEdge wait_;  // the wait for the other program's part of a fair round
     Player player_;

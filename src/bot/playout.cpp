@@ -44,7 +44,8 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
     // on this very table, and is not judged again.
     auto play = [&](Side seat, const Move& m) {
         const bool listed = m.kind == Move::Kind::TakeUp && m.index >= 0 &&
-                            m.index < st.UpPileCount - 1 && rules::PhaseOf(st).seat == seat;
+                            m.index < st.UpPileCount - 1 &&
+                            rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Draw, seat};
         if (!listed && rules::IsLegal(st, table, seat, m) != rules::Refusal::None) return false;
         if (m.kind == Move::Kind::TakeUp && seat == Side::Local) {
             for (int i = m.index; i < st.UpPileCount; ++i) takenByLocal |= BitOf(st.UpPile[i]);

@@ -32,6 +32,13 @@ CardImage::CardImage(const Deck& deck, int index, QWidget* parent)
     : QWidget(parent), deck_(deck), index_(index) {
     // Without a picture the image draws nothing, so whatever lies behind it shows through.
     setAttribute(Qt::WA_NoSystemBackground);
+    SkipPaintWhenBlank();
+    // An image shows no text: a font of its own, complete in every property, takes in no
+    // change of its frame's or the window's font (which a resize makes), so those changes
+    // stop here instead of being applied and announced to every card.
+    QFont own = font();
+    own.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(own);
     // A picture shown scaled for want of its own size is replaced as soon as that arrives.
     connect(&deck_, &Deck::Arrived, this, [this](int number, QSize size) {
         if (number == picture_.Number && size == PixelSize(*this)) update();
@@ -42,30 +49,44 @@ void CardImage::SetPicture(CardPicture picture) {
     if (picture == picture_) return;
     picture_ = picture;
     setAttribute(Qt::WA_OpaquePaintEvent, opaqueWanted_ && !picture_.Empty());
+    SkipPaintWhenBlank();
     update();
+}
+
+void CardImage::SkipPaintWhenBlank() {
+    // An image with nothing to draw (a blank slot of a meld column, which still takes
+    // clicks) is left out of every paint: Qt then neither sends it paint events nor works
+    // out the regions it covers. Turned on again, updates repaint it.
+    const bool blank = picture_.Empty() && borderStyle_ == 0;
+    // The image's own setting, whatever its frame's is for the moment.
+    if (blank != testAttribute(Qt::WA_ForceUpdatesDisabled)) setUpdatesEnabled(!blank);
 }
 
 void CardImage::SetOpaque(bool opaque) {
     opaqueWanted_ = opaque;
-    setAttribute(Qt::WA_OpaquePaintEvent, opaqueWanted_ && !picture_.Empty());
+    const bool now = opaqueWanted_ && !picture_.Empty();
+    if (now != Opaque()) setAttribute(Qt::WA_OpaquePaintEvent, now);
 }
 
 void MarkOpaque(const std::vector<CardImage*>& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        CardImage* image = row[i];
+    // The rectangles of the shown images so far, each looked at once.
+    std::vector<QRect> below;
+    below.reserve(row.size());
+    for (CardImage* image : row) {
         if (image->isHidden()) continue;
         const QRect here = image->geometry();
-        bool covers = false;
-        for (std::size_t j = 0; j < i && !covers; ++j) {
-            covers = !row[j]->isHidden() && row[j]->geometry().intersects(here);
-        }
+        // The nearest first: in a fanned row that is the one it lies on.
+        const bool covers = std::any_of(below.rbegin(), below.rend(),
+                                        [&here](const QRect& r) { return r.intersects(here); });
         image->SetOpaque(!covers);
+        below.push_back(here);
     }
 }
 
 void CardImage::SetBorderStyle(int style) {
     if (style == borderStyle_) return;
     borderStyle_ = style;
+    SkipPaintWhenBlank();
     update();
 }
 

@@ -45,6 +45,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void SkipPaintWhenBlank();
+
     const Deck& deck_;
     int index_;
     CardPicture picture_;

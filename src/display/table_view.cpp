@@ -3,29 +3,13 @@
 
 #include <algorithm>
 
+#include "display/painted_once.h"
 #include "display/twips.h"
 #include "game/cards.h"
 
 namespace parlino::display {
 
 namespace {
-// Shows a frame again however its redraw ended, so a failed step never leaves it hidden.
-class HiddenWhileDrawn {
-public:
-    explicit HiddenWhileDrawn(QWidget* frame, bool active = true)
-        : frame_(active ? frame : nullptr) {
-        if (frame_) frame_->hide();
-    }
-    ~HiddenWhileDrawn() {
-        if (frame_) frame_->show();
-    }
-    HiddenWhileDrawn(const HiddenWhileDrawn&) = delete;
-    HiddenWhileDrawn& operator=(const HiddenWhileDrawn&) = delete;
-
-private:
-    QWidget* frame_;
-};
-
 QString LongName(int code) {
     return QString::fromStdString(GetCardName(ToInteger(code), true));
 }
@@ -88,8 +72,8 @@ void TableView::RefreshHands(char which, const TableState& st, const Selection& 
     const bool local = which == 'B' || which == 'L';
     const bool remote = which == 'B' || which == 'R';
     {
-        HiddenWhileDrawn hideLocal(frLocalHand_, local);
-        HiddenWhileDrawn hideRemote(frRemoteHand_, remote);
+        PaintedOnce localOnce(frLocalHand_, local);
+        PaintedOnce remoteOnce(frRemoteHand_, remote);
         for (int i = 0; i < kSlots; ++i) {
             if (local) DrawLocalSlot(i, st, selection);
             if (remote) DrawRemoteSlot(i, st);
@@ -121,23 +105,24 @@ void TableView::DrawLocalSlot(int i, const TableState& st, const Selection& sele
         slot->setToolTip(LongName(c));
     }
     const std::string name = GetCardName(c, false);
+    double top = Top(slot);
     switch (name.back()) {
         case 'H':
-            SetTop(slot, H * 0.2);
+            top = H * 0.2;
             break;
         case 'C':
-            SetTop(slot, H * 0.3);
+            top = H * 0.3;
             break;
         case 'D':
-            SetTop(slot, H * 0.4);
+            top = H * 0.4;
             break;
         case 'S':
-            SetTop(slot, H * 0.5);
+            top = H * 0.5;
             break;
         default:
             break;
     }
-    SetLeft(slot, margin + i * (w / 4));
+    SetPosition(slot, margin + i * (w / 4), top);
     slot->SetBorderStyle(selection[i]);
     slot->show();
 }
@@ -162,18 +147,17 @@ void TableView::DrawRemoteSlot(int i, const TableState& st) {
         Assign(slot, wanted);
         slot->SetTag(QString::number(wanted));
     }
-    SetTop(slot, H / 5);
     if (n == 1) {
-        SetLeft(slot, (W - w) / 2);
+        SetPosition(slot, (W - w) / 2, H / 5);
     } else {
         const Integer step = RoundToInteger((W - 2 * (W / 42) - w) / (n - 1));
-        SetLeft(slot, W / 42 + i * step);
+        SetPosition(slot, W / 42 + i * step, H / 5);
     }
     slot->show();
 }
 
 void TableView::RefreshUpPile(const TableState& st) {
-    HiddenWhileDrawn hidden(frUpPile_);
+    PaintedOnce once(frUpPile_);
     const double W = Width(frUpPile_);
     const double w = Width(upPile_[0]);
     for (int i = 0; i < kSlots; ++i) {
@@ -186,21 +170,26 @@ void TableView::RefreshUpPile(const TableState& st) {
         const Integer c = st.UpPile[i];
         Assign(slot, c);
         slot->setToolTip(LongName(c));
-        SetTop(slot, 120);
-        SetLeft(slot, W / 85 + w * 0.4 * i);
+        SetPosition(slot, W / 85 + w * 0.4 * i, 120);
         slot->show();
     }
     MarkOpaque(upPile_);
 }
 
 void TableView::PlaceMeld(int i) {
+    const QRectF card = Twips(meld_[static_cast<std::size_t>(i)]);
+    PlaceMeld(i, card.size());
+}
+
+void TableView::PlaceMeld(int i, QSizeF size) {
     const double W = Width(frTable_);
     const double H = Height(frTable_);
     const double w = Width(meld_[0]);
     const int k = i / kMeldRows;
     const int r = i % kMeldRows;
-    SetLeft(meld_[static_cast<std::size_t>(i)], W / 42 + k * w * 1.1);
-    SetTop(meld_[static_cast<std::size_t>(i)], H / 15 + r * (H / 13));
+    // One move for the place and the size together.
+    SetTwips(meld_[static_cast<std::size_t>(i)],
+             QRectF(QPointF(W / 42 + k * w * 1.1, H / 15 + r * (H / 13)), size));
 }
 
 void TableView::RefreshMelds(const MeldTable& melds) {
@@ -273,9 +262,7 @@ void TableView::RepositionMelds() {
     for (int i = 0; i < static_cast<int>(meld_.size()); ++i) {
         CardImage* image = meld_[static_cast<std::size_t>(i)];
         if (image->isHidden()) continue;
-        PlaceMeld(i);
-        SetHeight(image, card.height());
-        SetWidth(image, card.width());
+        PlaceMeld(i, card.size());
     }
     // Called after every resize: the rows' overlaps are measured again at the new size.
     for (const auto* row : {&local_, &remote_, &upPile_, &meld_}) MarkOpaque(*row);

@@ -61,6 +61,7 @@ private:
     void DrawLocalSlot(int i, const TableState& st, const Selection& selection);
     void DrawRemoteSlot(int i, const TableState& st);
     void PlaceMeld(int i);
+    void PlaceMeld(int i, QSizeF size);
 
     Deck& deck_;
     Frame* frLocalHand_;

@@ -1,15 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/twips.h"
 
-#include <QVariant>
 #include <QWidget>
 #include <cfenv>
 #include <cmath>
+#include <unordered_map>
 
 namespace parlino::display {
 
 namespace {
-constexpr const char* kProperty = "twips";
+// Each control's twips rectangle, kept beside it rather than as a named property: a resize
+// reads and sets it for every control, and a property is found by comparing names. A control
+// that goes takes its entry with it.
+std::unordered_map<const QWidget*, QRectF>& Kept() {
+    // Never destroyed: a control that outlives main() still takes its entry out on its way.
+    static auto* kept = new std::unordered_map<const QWidget*, QRectF>;
+    return *kept;
+}
+
+void Keep(QWidget* control, const QRectF& r) {
+    auto [at, fresh] = Kept().try_emplace(control, r);
+    if (!fresh) {
+        at->second = r;
+        return;
+    }
+    QObject::connect(control, &QObject::destroyed, [control] { Kept().erase(control); });
+}
 
 // Positions are single-precision values, as the layout formulas assign them. The value goes
 // through memory as a float: GCC 12's vectoriser (-O2 and up) drops a plain conversion of the
@@ -33,8 +49,8 @@ void Apply(QWidget* control, const QRectF& r) {
 }  // namespace
 
 QRectF Twips(const QWidget* control) {
-    const QVariant v = control->property(kProperty);
-    if (v.isValid()) return v.toRectF();
+    const auto kept = Kept().find(control);
+    if (kept != Kept().end()) return kept->second;
     const QRect g = control->geometry();
     return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
             g.height() * kTwipsPerPixel};
@@ -43,7 +59,7 @@ QRectF Twips(const QWidget* control) {
 void SetTwips(QWidget* control, const QRectF& rect) {
     const QRectF r(Single(rect.left()), Single(rect.top()), Single(std::max(0.0, rect.width())),
                    Single(std::max(0.0, rect.height())));
-    control->setProperty(kProperty, r);
+    Keep(control, r);
     Apply(control, r);
 }
 
@@ -56,6 +72,12 @@ void SetLeft(QWidget* control, double left) {
 void SetTop(QWidget* control, double top) {
     QRectF r = Twips(control);
     r.moveTop(top);
+    SetTwips(control, r);
+}
+
+void SetPosition(QWidget* control, double left, double top) {
+    QRectF r = Twips(control);
+    r.moveTo(left, top);
     SetTwips(control, r);
 }
 

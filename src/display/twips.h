@@ -19,6 +19,8 @@ void SetTwips(QWidget* control, const QRectF& rect);
 void SetLeft(QWidget* control, double left);
 void SetTop(QWidget* control, double top);
 void SetWidth(QWidget* control, double width);
+// Left and top at once: one move where SetLeft and SetTop make two.
+void SetPosition(QWidget* control, double left, double top);
 void SetHeight(QWidget* control, double height);
 inline double Left(const QWidget* c) {
     return Twips(c).left();

@@ -80,6 +80,14 @@ inline const std::string kGamesPlayedBeforeAGame = "Total Games Played:";
 inline const std::string kYourScoreBeforeAGame = "Your Score:";
 inline const std::string kOpponentScoreBeforeAGame = "Your Opponent's Score:";
 
+// --- a dropped connection between two Parlinos, while the table waits
+inline const std::string kConnectionLost =
+    "Connection lost - waiting up to 2 minutes for your opponent to come back";
+inline const std::string kOpponentBack = "Your opponent is back; the game goes on.";
+inline const std::string kGiveUpWaiting = "Stop Waiting for Opponent";
+inline const std::string kResumeRefused =
+    "The game could not go on: the two copies of it no longer agree.";
+
 // --- the chat transcript
 inline const std::string kYouSay = "YOU: ";
 inline const std::string kOpponentSays = "OPPONENT: ";

@@ -23,9 +23,11 @@ int MillisecondsLeft(Deadline deadline);
 bool WaitReadable(int fd, Deadline deadline);
 bool WaitWritable(int fd, Deadline deadline);
 
-// A TCP connection to an IPv4 or IPv6 address literal (no names are looked up); -1 when it is
-// not made before the deadline. The socket is non-blocking and closes on exec.
-int ConnectTcp(const std::string& address, int port, Deadline deadline);
+// A TCP connection to an IPv4 or IPv6 address literal (no names are looked up; a link-local
+// IPv6 one names its interface, "fe80::1%eth0"), from the source address if one is given;
+// -1 when it is not made before the deadline. The socket is non-blocking and closes on exec.
+int ConnectTcp(const std::string& address, int port, Deadline deadline,
+               const std::string& source = {});
 
 // Closes the descriptor when it goes.
 class Descriptor {

@@ -109,12 +109,16 @@ Parse ParseHttpResponse(std::string_view received, bool closed, std::size_t body
 
 std::optional<HttpResponse> HttpExchange(const Url& url, std::string_view method,
                                          std::string_view extraHeaders, std::string_view body,
-                                         Deadline deadline) {
-    const Descriptor s(ConnectTcp(url.host, url.port, deadline));
+                                         Deadline deadline, const std::string& source) {
+    const Descriptor s(ConnectTcp(url.host, url.port, deadline, source));
     if (!s.valid()) return {};
+    // An IPv6 host in brackets, without its interface, which means nothing to the server.
+    const std::string host = url.host.find(':') == std::string::npos
+                                 ? url.host
+                                 : "[" + url.host.substr(0, url.host.find('%')) + "]";
     std::string request;
     request.append(method).append(" ").append(url.path).append(" HTTP/1.1\r\n");
-    request.append("Host: ").append(url.host).append(":").append(std::to_string(url.port));
+    request.append("Host: ").append(host).append(":").append(std::to_string(url.port));
     request.append("\r\nConnection: close\r\nUser-Agent: Parlino\r\n");
     request.append(extraHeaders);
     if (!body.empty() || method == "POST")

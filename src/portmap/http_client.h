@@ -32,9 +32,10 @@ Parse ParseHttpResponse(std::string_view received, bool closed, std::size_t body
                         HttpResponse& response);
 
 // Sends one request to the URL and reads the answer before the deadline; none when the answer
-// is not complete, well formed and within the caps by then.
+// is not complete, well formed and within the caps by then. The request comes from the source
+// address when one is given.
 std::optional<HttpResponse> HttpExchange(const Url& url, std::string_view method,
                                          std::string_view extraHeaders, std::string_view body,
-                                         Deadline deadline);
+                                         Deadline deadline, const std::string& source = {});
 
 }  // namespace parlino::portmap

@@ -112,14 +112,60 @@ std::vector<Route> ParseRoutes(std::string_view text) {
     return routes;
 }
 
-std::optional<Route> DefaultGateway() {
-    std::ifstream file("/proc/net/route");
+namespace {
+
+// A routing table of a home machine is a few lines; a few kB bound whatever is there.
+std::string ReadTable(const char* path) {
+    std::ifstream file(path);
     std::string text;
-    // The table of a home machine is a few lines; a few kB bound whatever is there.
     text.resize(64 * 1024);
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(file.gcount()));
-    const std::vector<Route> routes = ParseRoutes(text);
+    return text;
+}
+
+}  // namespace
+
+std::optional<Route> DefaultGateway() {
+    const std::vector<Route> routes = ParseRoutes(ReadTable("/proc/net/route"));
+    if (routes.empty()) return {};
+    return routes.front();
+}
+
+std::vector<Route> ParseIpv6Routes(std::string_view text) {
+    std::vector<std::pair<unsigned long, Route>> found;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string destination, length, source, sourceLength, gateway, metric, refs, use, flags,
+            name;
+        if (!(fields >> destination >> length >> source >> sourceLength >> gateway >> metric >>
+              refs >> use >> flags >> name))
+            continue;
+        const unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
+        if (destination != std::string(32, '0') || length != "00" || gateway.size() != 32) continue;
+        if ((f & RTF_UP) == 0 || (f & RTF_GATEWAY) == 0) continue;
+        in6_addr address{};
+        for (std::size_t i = 0; i < 16; ++i)
+            address.s6_addr[i] = static_cast<std::uint8_t>(
+                std::strtoul(gateway.substr(2 * i, 2).c_str(), nullptr, 16));
+        if (IN6_IS_ADDR_UNSPECIFIED(&address) || IN6_IS_ADDR_LOOPBACK(&address)) continue;
+        char printed[INET6_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET6, &address, printed, sizeof printed);
+        std::string text6 = printed;
+        if (IN6_IS_ADDR_LINKLOCAL(&address)) text6 += "%" + name;
+        found.push_back({std::strtoul(metric.c_str(), nullptr, 16), {name, text6}});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Route> routes;
+    for (auto& [metric, route] : found) routes.push_back(std::move(route));
+    return routes;
+}
+
+std::optional<Route> DefaultIpv6Gateway() {
+    const std::vector<Route> routes = ParseIpv6Routes(ReadTable("/proc/net/ipv6_route"));
     if (routes.empty()) return {};
     return routes.front();
 }

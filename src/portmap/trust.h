@@ -41,6 +41,12 @@ struct Route {
 std::vector<Route> ParseRoutes(std::string_view text);
 // The machine's default gateway now, if it has one.
 std::optional<Route> DefaultGateway();
+// The IPv6 default routes in the text of /proc/net/ipv6_route, the lowest metric first; a
+// link-local gateway carries its interface ("fe80::1%eth0").
+std::vector<Route> ParseIpv6Routes(std::string_view text);
+// The machine's IPv6 default gateway now, if it has one: the router that opens IPv6 pinholes
+// for requests that come from the address they are for.
+std::optional<Route> DefaultIpv6Gateway();
 // This machine's IPv4 and IPv6 addresses.
 std::vector<std::string> OwnAddresses();
 // This machine's first global IPv6 address (never a link-local or unique local one).

@@ -80,12 +80,13 @@ struct Answer {
 class UpnpGateway : public Gateway {
 public:
     UpnpGateway(Url control, std::string service, std::optional<Url> firewall, std::string local,
-                std::string router)
+                std::string router, std::string router6)
         : control_(std::move(control)),
           service_(std::move(service)),
           firewall_(std::move(firewall)),
           local_(std::move(local)),
-          router_(std::move(router)) {}
+          router_(std::move(router)),
+          router6_(std::move(router6)) {}
 
     std::string Method() const override { return "UPnP"; }
     std::string RouterAddress() const override { return router_; }
@@ -143,40 +144,53 @@ public:
     std::optional<int> OpenPinhole(const std::string& address, int port,
                                    int leaseSeconds) override {
         if (!firewall_) return std::nullopt;
-        const Answer a = Call(*firewall_, kFirewallType, "AddPinhole",
-                              {{"RemoteHost", ""},
-                               {"RemotePort", "0"},
-                               {"InternalClient", address},
-                               {"InternalPort", std::to_string(port)},
-                               {"Protocol", "6"},
-                               {"LeaseTime", std::to_string(std::max(leaseSeconds, 1))}});
+        pinholeClient_ = address;
+        const Answer a =
+            CallFirewall("AddPinhole", {{"RemoteHost", ""},
+                                        {"RemotePort", "0"},
+                                        {"InternalClient", address},
+                                        {"InternalPort", std::to_string(port)},
+                                        {"Protocol", "6"},
+                                        {"LeaseTime", std::to_string(std::max(leaseSeconds, 1))}});
         if (!a.ok) return std::nullopt;
         return Number(XmlText(a.body, "UniqueID"), 0, 65535);
     }
 
     bool RenewPinhole(int id, int leaseSeconds) override {
         if (!firewall_) return false;
-        return Call(*firewall_, kFirewallType, "UpdatePinhole",
-                    {{"UniqueID", std::to_string(id)},
-                     {"NewLeaseTime", std::to_string(std::max(leaseSeconds, 1))}})
+        return CallFirewall("UpdatePinhole",
+                            {{"UniqueID", std::to_string(id)},
+                             {"NewLeaseTime", std::to_string(std::max(leaseSeconds, 1))}})
             .ok;
     }
 
     void ClosePinhole(int id) override {
-        if (firewall_)
-            Call(*firewall_, kFirewallType, "DeletePinhole", {{"UniqueID", std::to_string(id)}});
+        if (firewall_) CallFirewall("DeletePinhole", {{"UniqueID", std::to_string(id)}});
     }
 
 private:
+    // A router that keeps each pinhole to the machine that asked (miniupnpd's secure mode)
+    // takes the request only from the pinhole's own address, so it goes over IPv6 to the IPv6
+    // default gateway, at the firewall's port and path; failing that, to the URL as given.
+    Answer CallFirewall(const char* action, const Arguments& arguments) {
+        if (!router6_.empty()) {
+            Url url = *firewall_;
+            url.host = router6_;
+            const Answer a = Call(url, kFirewallType, action, arguments, pinholeClient_);
+            if (a.code != -1) return a;
+        }
+        return Call(*firewall_, kFirewallType, action, arguments);
+    }
+
     Answer Call(const Url& url, const std::string& service, const char* action,
-                const Arguments& arguments) {
+                const Arguments& arguments, const std::string& source = {}) {
         const Deadline deadline =
             deadline_ > Clock::now() ? deadline_ : Clock::now() + kRequestTime;
         const std::string body = SoapEnvelope(action, service, arguments);
         const std::string headers = "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: \"" +
                                     service + "#" + action + "\"\r\n";
         const std::optional<HttpResponse> response =
-            HttpExchange(url, "POST", headers, body, deadline);
+            HttpExchange(url, "POST", headers, body, deadline, source);
         Answer a;
         if (!response) {
             a.code = -1;
@@ -196,6 +210,8 @@ private:
     std::optional<Url> firewall_;
     std::string local_;
     std::string router_;
+    std::string router6_;        // the IPv6 default gateway, where there is one
+    std::string pinholeClient_;  // the address the pinhole is for
     Deadline deadline_{};
 };
 
@@ -219,8 +235,14 @@ std::unique_ptr<Gateway> FromDescription(const Url& location, const std::string&
     };
     for (const char* type : kConnectionTypes) {
         if (std::optional<Url> url = control(type)) {
+            std::string router6;
+            if (const std::optional<Route> route6 = DefaultIpv6Gateway()) router6 = route6->gateway;
+            if (std::find(trust.ownAddresses.begin(), trust.ownAddresses.end(), router6) !=
+                trust.ownAddresses.end())
+                router6.clear();
             return std::make_unique<UpnpGateway>(*url, type, control(kFirewallType),
-                                                 LocalAddressTowards(trust.gateway), trust.gateway);
+                                                 LocalAddressTowards(trust.gateway), trust.gateway,
+                                                 router6);
         }
     }
     return nullptr;

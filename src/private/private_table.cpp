@@ -36,6 +36,8 @@ void PrivateTable::Reset() {
     welcome_.clear();
     sid_.clear();
     exchange_.reset();
+    tableKeys_.reset();
+    agreed_.clear();
     sealer_.reset();
     reader_.reset();
 }
@@ -44,6 +46,10 @@ void PrivateTable::SetMark(TableMark mark) {
     if (mark_ == mark) return;
     mark_ = mark;
     front_.TableChanged(mark);
+}
+
+bool PrivateTable::Agreed(const std::string& capability) const {
+    return greeting::Has(agreed_, capability);
 }
 
 // --- Link
@@ -180,9 +186,10 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
 
 void PrivateTable::tcpTalker_Connected(int index) {
     if (index != 0 || phase_ != Phase::Connecting) return;
-    std::vector<std::string> capabilities{greeting::kPrivateTable};
-    if (offersFairDeal_) capabilities.push_back(greeting::kFairDeal);
-    hello_ = greeting::HelloBody({greeting::kVersion, capabilities});
+    std::vector<std::string> offered{greeting::kPrivateTable};
+    if (offersFairDeal_) offered.push_back(greeting::kFairDeal);
+    offered.insert(offered.end(), extras_.begin(), extras_.end());
+    hello_ = greeting::HelloBody({greeting::kVersion, offered});
     phase_ = Phase::AwaitWelcome;
     SendBody(hello_);
 }
@@ -209,7 +216,7 @@ void PrivateTable::tcpTalker_Close(int index) {
     if (phase_ == Phase::Sealed) {
         if (reader_->MidRecord()) {
             front_.TableLog(table_text::kRecordCut);
-            front_.TableMessage(table_text::kRecordCut);
+            if (!cutsResumed_) front_.TableMessage(table_text::kRecordCut);
         }
         if (game_) game_->tcpTalker_Close(index);
         return;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/link.h"
 #include "game/socket_events.h"
@@ -56,6 +57,21 @@ public:
     // The wait for a greeting (kGreetingWaitMs unless changed: a loaded test machine may take
     // longer than that to pass a greeting through a relay).
     void SetGreetingWaitMs(int ms) { greetingWaitMs_ = ms; }
+    // Capabilities beside the private table's that this side offers in the greeting (the
+    // client) or takes when the client offers them too (the host).
+    void SetExtraCapabilities(std::vector<std::string> capabilities) {
+        extras_ = std::move(capabilities);
+    }
+    // Both sides of the present connection agreed on the capability in the greeting.
+    bool Agreed(const std::string& capability) const;
+    // The keys of the present sealed connection; none while it is not sealed.
+    const secure::SessionKeys* SealedKeys() const {
+        return phase_ == Phase::Sealed && tableKeys_ ? &*tableKeys_ : nullptr;
+    }
+    bool IsSealed() const { return phase_ == Phase::Sealed; }
+    // A cut connection will be made again (the game resumes): a message cut short by it is
+    // logged, not put to the player in a box.
+    void SetCutsResumed(bool resumed) { cutsResumed_ = resumed; }
     const TablePolicy& Policy() const { return policy_; }
     // Whether this side offers the fair deal (it does unless told otherwise).
     void SetOffersFairDeal(bool offers) { offersFairDeal_ = offers; }
@@ -151,6 +167,9 @@ private:
     secure::Bytes sid_;
     std::unique_ptr<secure::KeyExchange> exchange_;
     std::optional<secure::SessionKeys> keys_;
+    std::optional<secure::SessionKeys> tableKeys_;  // those of the sealed connection
+    std::vector<std::string> extras_;
+    std::vector<std::string> agreed_;  // the extras the present connection took
     bool verified_ = false;
     std::unique_ptr<secure::RecordSealer> sealer_;
     std::unique_ptr<secure::RecordReader> reader_;
@@ -162,6 +181,7 @@ private:
     bool proven_ = false;  // the seated player has played
     bool offersFairDeal_ = true;
     bool fairDeal_ = false;  // both sides announced the fair deal
+    bool cutsResumed_ = false;
     std::deque<long> waiting_;
 };
 

@@ -24,6 +24,8 @@ bool PrivateTable::ClientBody(const std::string& body) {
             return false;
         }
         fairDeal_ = offersFairDeal_ && greeting::Has(welcome->capabilities, greeting::kFairDeal);
+        for (const std::string& extra : extras_)
+            if (greeting::Has(welcome->capabilities, extra)) agreed_.push_back(extra);
         welcome_ = body;
         if (!welcome->codeNeeded || !offeredCode_.empty())
             return AnswerWelcome(offeredCode_, false);
@@ -79,6 +81,8 @@ bool PrivateTable::AnswerWelcome(const std::string& code, bool asked) {
         ClientFails(table_text::kNoCodeGiven);
         return false;
     }
+    // A connection made again to the same table shows the same code.
+    if (asked) offeredCode_ = code;
     const auto welcome = greeting::ParseWelcome(welcome_);
     const auto sid = FromHex(welcome->sid, kSidSize);
     exchange_ = std::make_unique<KeyExchange>(false, CodeSecret(code), *sid, hello_, welcome_);

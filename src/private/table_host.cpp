@@ -23,6 +23,13 @@ bool PrivateTable::HostBody(const std::string& body) {
         std::vector<std::string> taken{greeting::kPrivateTable};
         fairDeal_ = offersFairDeal_ && greeting::Has(hello->capabilities, greeting::kFairDeal);
         if (fairDeal_) taken.push_back(greeting::kFairDeal);
+        for (const std::string& extra : extras_) {
+            // A socket pair this program made cannot be made again: nothing that outlives
+            // one connection is taken on it.
+            if (policy_.ownSocketPair || !greeting::Has(hello->capabilities, extra)) continue;
+            taken.push_back(extra);
+            agreed_.push_back(extra);
+        }
         welcome_ = greeting::WelcomeBody({greeting::kVersion, taken, needsCode_, Hex(sid_)});
         phase_ = Phase::AwaitShare;
         SendBody(welcome_);

@@ -10,6 +10,7 @@ void PrivateTable::StartSealed(const secure::SessionKeys& keys, bool verified) {
     if (Host()) front_.StopTimer();
     sealer_ = std::make_unique<secure::RecordSealer>(keys.send);
     reader_ = std::make_unique<secure::RecordReader>(keys.receive);
+    tableKeys_ = keys;  // before keys_ goes: keys may be it
     keys_.reset();
     phase_ = Phase::Sealed;
     SetMark(verified ? TableMark::Verified : TableMark::Unverified);

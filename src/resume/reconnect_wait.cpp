@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "resume/resume_texts.h"
+#include "game/texts.h"
 
 namespace parlino::resume {
 
@@ -40,7 +40,7 @@ std::string CountdownText(Millis sinceDrop) {
     // Rounded up, so the bar shows 0:00 only once the time is over.
     const long seconds = static_cast<long>((left.count() + 999) / 1000);
     const long rest = seconds % 60;
-    return kConnectionLost + " (" + std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") +
+    return text::kConnectionLost + " (" + std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") +
            std::to_string(rest) + ")";
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "errors/report.h"
+#include "game/cards.h"
 #include "parlino_config.h"
 #include "window_fixture.h"
 
@@ -87,13 +88,15 @@ TEST_F(Form1Test, MenuBarIsExactlyAsDesigned) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->title(), "File");
     // The designed items first; the window's own follow after a separator.
-    ASSERT_EQ(file->actions().size(), 6);
+    ASSERT_EQ(file->actions().size(), 7);
     EXPECT_EQ(file->actions()[0]->text(), "Connect");
     EXPECT_EQ(file->actions()[1]->objectName(), "mnuQuit");
     EXPECT_TRUE(file->actions()[2]->isSeparator());
     EXPECT_EQ(file->actions()[3]->objectName(), "mnuNewGame");
     EXPECT_EQ(file->actions()[4]->objectName(), "mnuResign");
     EXPECT_EQ(file->actions()[5]->objectName(), "mnuCancelConnect");
+    EXPECT_EQ(file->actions()[6]->objectName(), "mnuStopWaiting");
+    EXPECT_FALSE(file->actions()[6]->isEnabled()) << "nothing waits";
     const auto connectItems = form.findChild<QMenu*>("mnuConnect")->actions();
     ASSERT_EQ(connectItems.size(), 3);
     EXPECT_EQ(connectItems[2]->objectName(), "mnuComputer") << "after the two designed items";
@@ -390,6 +393,45 @@ TEST_F(Form1Test, SendStaysOffUntilTheGameSocketIsConnected) {
     EXPECT_EQ(link.sent.size(), 1u);
     EXPECT_NE(st.RevealMode, 0);
     EXPECT_TRUE(say->text().isEmpty());
+}
+
+// The real discard box opens and the click that opened it returns: while it is open the game
+// takes no other command and reads nothing, and the answer carries the discard on.
+TEST_F(Form1Test, TheDiscardBoxIsAnsweredLaterAndTheGameWaitsMeanwhile) {
+    struct Case {
+        QMessageBox::StandardButton button;
+        bool discarded;
+    };
+    for (const Case& c : {Case{QMessageBox::Yes, true}, Case{QMessageBox::No, false}}) {
+        SCOPED_TRACE(c.discarded ? "Yes" : "No");
+        FakeLink wire;
+        app::Form1Options o = TestOptions(boxes);
+        o.msgBox = {};
+        app::Form1 plain(wire, o);
+        wire.states[1] = kStateConnected;
+        plain.game().mnuServer_Click();
+        plain.game().tcpTalker_ConnectionRequest(0, 1);
+        TableState& table = plain.game().MutableState();
+        table.MyTurn = 1;
+        table.HasDrawn = 1;
+        const Integer card = table.LocalHand[0];
+        const std::size_t sent = wire.sent.size();
+        plain.game().imgLocal_MouseDown(0, 2);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), "Discard the " + GetCardName(card, true) + "?");
+        EXPECT_TRUE(plain.game().Waiting());
+        EXPECT_TRUE(wire.held);
+        plain.game().imgLocal_MouseDown(1, 2);  // refused: the box is modal
+        EXPECT_EQ(wire.sent.size(), sent);
+        box->button(c.button)->click();
+        ASSERT_TRUE(WaitFor([&] { return !plain.game().Waiting(); }));
+        EXPECT_FALSE(wire.held);
+        EXPECT_EQ(wire.sent.size(), sent + (c.discarded ? 1 : 0));
+        EXPECT_EQ(plain.game().State().UpPile[plain.game().State().UpPileCount - 1] == card,
+                  c.discarded);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no second box";
+    }
 }
 
 TEST_F(Form1Test, ErrorBoxIsCriticalYesNoWithYesTheDefault) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cut_relay.h"
 #include "support/qt_loop.h"
 
 namespace parlino::bot {
@@ -72,6 +73,12 @@ public:
     int Wait() {
         if (!process_.waitForFinished(kSafetyStopMs)) return -1;
         Out();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+    }
+
+    // The exit code of a bot that has ended; -1 while it runs.
+    int Code() const {
+        if (!Finished()) return -1;
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
     }
 
@@ -312,6 +319,54 @@ TEST(BotSoak, APeerThatLeavesAfterItsGamesEndsTheOtherAsAskedFor) {
         EXPECT_NE(client.Err().find(kPeerGone), std::string::npos);
         EXPECT_EQ(Count(client.Out(), " over: "), 1);
     }
+}
+
+// Two bots on a private table through a relay that cuts the TCP connection now and then: the
+// client connects again by itself, the host waits, and both play their games to the end in
+// step, told of each drop and never of a refused move.
+TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string serverTrace = dir.path().toStdString() + "/server";
+    const std::string clientTrace = dir.path().toStdString() + "/client";
+    Bot server(Args({"--serve", "--bind", "127.0.0.1", "--port", "0", "--games", "1", "--think-ms",
+                     "0", "--seed", "41", "--trace", serverTrace}));
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+    parlino::testing::CutRelay relay(static_cast<quint16>(port));
+    Bot client(Args({"--connect", "127.0.0.1", "--port", std::to_string(relay.Port()), "--games",
+                     "1", "--think-ms", "0", "--seed", "42", "--trace", clientTrace}));
+    // Early in the game, so that no cut comes after a bot's last move.
+    constexpr int kCuts = 4;
+    int cuts = 0;
+    long atLastCut = 0;
+    const bool done = parlino::testing::WaitUntil(
+        [&] {
+            const long lines = LineCount(serverTrace);
+            if (cuts < kCuts && relay.Live() && lines >= atLastCut + 25) {
+                relay.Cut();
+                ++cuts;
+                atLastCut = lines;
+            }
+            return server.Finished() && client.Finished();
+        },
+        kSafetyStopMs);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(cuts, kCuts) << "the game lasted long enough for every cut";
+    EXPECT_EQ(server.Code(), 0);
+    EXPECT_EQ(client.Code(), 0);
+    const std::string serverErr = server.Err();
+    const std::string clientErr = client.Err();
+    EXPECT_EQ(Count(serverErr, "Connection lost"), cuts) << serverErr;
+    EXPECT_EQ(Count(clientErr, "Your opponent is back"), cuts) << clientErr;
+    for (const std::string* err : {&serverErr, &clientErr}) {
+        EXPECT_EQ(err->find("Program Error"), std::string::npos) << *err;
+        EXPECT_EQ(err->find("refused"), std::string::npos) << *err;
+    }
+    EXPECT_EQ(Count(server.Out(), " over: "), 1);
+    const Comparison c = Compare(serverTrace, clientTrace);
+    EXPECT_EQ(c.divergence, "");
+    EXPECT_GT(c.compared, 100);
 }
 
 // A raw client of a --serve bot: connects, and waits for the deal.

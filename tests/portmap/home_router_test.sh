@@ -295,6 +295,40 @@ release
 wait "$probe_pid" 2>/dev/null
 check "9006 is removed at the end" not_in_nft 9006
 
+# --- IPv6: a pinhole to this machine's global address, listed, open from wan, removed ------
+in_ns "$router" sh -e -c 'sysctl -qw net.ipv6.conf.all.forwarding=1
+    ip -6 addr add 2001:db8:20::1/64 dev ext0 nodad && ip -6 addr add 2001:db8:77::1/64 dev lan0 nodad'
+in_ns "$wan" sh -e -c 'ip -6 addr add 2001:db8:20::2/64 dev wan0 nodad
+    ip -6 route add 2001:db8:77::/64 via 2001:db8:20::1'
+in_ns "$lan" sh -e -c 'ip -6 addr add 2001:db8:77::2/64 dev lan0 nodad
+    ip -6 route add default via 2001:db8:77::1'
+kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null
+start_daemon "$work/miniupnpd-v6.log"  # it reads the router's IPv6 address as it starts
+reaches6() { in_ns "$wan" timeout 3 bash -c "exec 3<>/dev/tcp/2001:db8:77::2/$1" 2>/dev/null; }
+# Something listens behind the port all along (bounded), so only the firewall decides.
+in_ns "$lan" timeout 60 python3 -c '
+import socket
+s = socket.socket(socket.AF_INET6)
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("2001:db8:77::2", 9007))
+s.listen(8)
+while True:
+    s.accept()[0].close()' &
+listener=$!
+closed6() { ! reaches6 "$1"; }
+check "[2001:db8:77::2]:9007 is closed from wan before the pinhole" closed6 9007
+held probe7 in_ns "$lan" "$probe" 9007 --upnp-only
+probe_pid=$held_pid
+line=$(nth_line "$work/probe7.out" 1)
+check "the line offers the global IPv6 address only ($line)" test "$line" = \
+    "UPnP: Reachable from the internet at 198.20.0.1:9007 and [2001:db8:77::2]:9007"
+check "wan reaches [2001:db8:77::2]:9007 through the pinhole" reaches6 9007
+release
+wait "$probe_pid" 2>/dev/null
+check "the pinhole is removed with the mapping" closed6 9007
+kill "$listener" 2>/dev/null; wait "$listener" 2>/dev/null
+in_ns "$lan" ip -6 addr flush dev lan0 scope global
+
 # --- a NAT-PMP mapping left by a crashed run is taken over by a later UPnP run ------------
 held probe4 ip netns exec "$lan" "$probe" 9004 --natpmp-only
 probe_pid=$held_pid

@@ -164,6 +164,23 @@ TEST(RouterTrust, TheDefaultGatewayComesFromTheRoutingTable) {
     EXPECT_EQ(routes[0].gateway, "192.168.77.1");
     EXPECT_EQ(routes[1].gateway, "192.168.1.1");
     EXPECT_TRUE(ParseRoutes("Iface\tDestination\n").empty());
+
+    // As /proc/net/ipv6_route prints it: the default routes only, a link-local gateway with
+    // its interface, the lowest metric first.
+    const std::string zeros(32, '0');
+    const std::string table6 =
+        zeros + " 00 " + zeros +
+        " 00 fe800000000000000000000000000001 00000400 1 0 00450003 wlan0\n" + zeros + " 00 " +
+        zeros + " 00 20010db8007700000000000000000001 00000100 1 0 00000003 eth0\n" +
+        "20010db8007700000000000000000000 40 " + zeros + " 00 " + zeros +
+        " 00000100 1 0 00000001 eth0\n" + zeros + " 00 " + zeros + " 00 " + zeros +
+        " 00000000 1 0 00200001 lo\n" + zeros + " 00 " + zeros +
+        " 00 fe800000000000000000000000000002 00000010 1 0 00000002 down0\n" + "garbage\n";
+    const std::vector<Route> routes6 = ParseIpv6Routes(table6);
+    ASSERT_EQ(routes6.size(), 2u);
+    EXPECT_EQ(routes6[0].gateway, "2001:db8:77::1");
+    EXPECT_EQ(routes6[0].interface, "eth0");
+    EXPECT_EQ(routes6[1].gateway, "fe80::1%wlan0");
 }
 
 TEST(RouterXml, ServicesAndValuesAreReadOrRefused) {
@@ -378,6 +395,43 @@ TEST(RouterNews, OnlyTheRoutersOwnDatagramsCount) {
     EXPECT_FALSE(news.Take(socket));
     SendTo(UdpSocket("127.0.0.1"), socket, goodbye);
     EXPECT_TRUE(news.Take(socket));
+}
+
+// A connection leaves from the source address asked for, or is not made at all.
+TEST(RouterConnect, TheSourceAddressIsKeptOrNothingIsMade) {
+    const Descriptor server(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(server.get(), 8), 0);
+    socklen_t length = sizeof a;
+    ASSERT_EQ(getsockname(server.get(), reinterpret_cast<sockaddr*>(&a), &length), 0);
+    const int port = ntohs(a.sin_port);
+    const struct {
+        const char* address;
+        const char* source;
+        const char* from;  // none: no connection
+    } cases[] = {
+        {"127.0.0.1", "", "127.0.0.1"},
+        {"127.0.0.1", "127.0.0.2", "127.0.0.2"},
+        {"127.0.0.1", "::1", nullptr},  // another family
+        {"127.0.0.1", "not an address", nullptr},
+        {"fe80::1%no-such-interface", "", nullptr},
+        {"router.lan", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " from " + c.source);
+        const Descriptor s(ConnectTcp(c.address, port, After(std::chrono::seconds(30)), c.source));
+        ASSERT_EQ(s.valid(), c.from != nullptr);
+        if (!s.valid()) continue;
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        ASSERT_EQ(getsockname(s.get(), reinterpret_cast<sockaddr*>(&local), &size), 0);
+        char printed[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &local.sin_addr, printed, sizeof printed);
+        EXPECT_STREQ(printed, c.from);
+    }
 }
 
 }  // namespace

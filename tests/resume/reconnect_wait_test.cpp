@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "resume/resume_texts.h"
+#include "game/texts.h"
 
 namespace parlino::resume {
 namespace {
@@ -31,7 +31,8 @@ TEST(ReconnectWait, CountsDownToTheEndOfTheWait) {
          {Case{0, "2:00", false}, Case{15000, "1:45", false}, Case{60500, "1:00", false},
           Case{119001, "0:01", false}, Case{120000, "0:00", true}, Case{600000, "0:00", true}}) {
         const Millis since{c.sinceDropMs};
-        EXPECT_EQ(CountdownText(since), kConnectionLost + " (" + c.clock + ")") << c.sinceDropMs;
+        EXPECT_EQ(CountdownText(since), text::kConnectionLost + " (" + c.clock + ")")
+            << c.sinceDropMs;
         EXPECT_EQ(WaitOver(since), c.over) << c.sinceDropMs;
     }
 }

@@ -177,6 +177,34 @@ TEST(LoopbackGame, DataArrivingWhileABoxIsOpenWaitsUntilTheProcedureEnds) {
     EXPECT_EQ(MirrorFault(m.server.game, client.game), "");
 }
 
+// A box answered only after many turns of the event loop, none of them inside it: the
+// socket stays held all the while, so the chat that came waits in it and comes in after the
+// answer.
+TEST(LoopbackGame, ABoxAnsweredLaterHoldsTheSocketAcrossTurnsOfTheLoop) {
+    LoopbackMatch m;
+    ASSERT_TRUE(m.Start());
+    NetSide& client = m.client;
+    ASSERT_TRUE(client.game.State().MyTurn);
+    ASSERT_TRUE(m.Step() && m.Settle());  // the client draws
+    client.screen.late = true;
+    ASSERT_TRUE(m.Step());  // the client offers its discard: the box stays open
+    ASSERT_EQ(client.screen.open.size(), 1u);
+    QTcpSocket* wire = client.talker.findChild<QTcpSocket*>();
+    ASSERT_NE(wire, nullptr);
+    m.server.game.cmdSend_Click("hello");
+    ASSERT_TRUE(WaitUntil([&] { return wire->bytesAvailable() > 0; }));
+    for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(client.received.find("hello"), std::string::npos) << "read while the box was open";
+    EXPECT_TRUE(client.screen.chat.empty());
+    EXPECT_NE(client.game.State().MyTurn, 0) << "the discard waits for the answer";
+    client.screen.late = false;
+    ASSERT_TRUE(client.screen.AnswerOldest(client.game));
+    ASSERT_TRUE(WaitUntil([&] { return client.screen.chat.size() == 1u; }));
+    EXPECT_EQ(client.game.State().MyTurn, 0);
+    ASSERT_TRUE(m.Settle());
+    EXPECT_EQ(MirrorFault(m.server.game, client.game), "");
+}
+
 }  // namespace
 }  // namespace parlino::testing
 

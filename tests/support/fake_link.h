@@ -22,6 +22,7 @@ public:
     std::vector<std::string> sent;  // frames sent on the game socket
     std::vector<std::string> calls;
     bool failListen = false;
+    bool held = false;  // the game holds the incoming bytes back
 
     int State(int element) const override {
         return element == 0 || element == 1 ? states[element] : 0;
@@ -54,6 +55,7 @@ public:
         calls.push_back("Close|" + std::to_string(element));
         if (element == 0 || element == 1) states[element] = kStateClosed;
     }
+    void HoldIncoming(bool hold) override { held = hold; }
 };
 
 // A queue link that also keeps every body sent, and delivers one frame at a time.
