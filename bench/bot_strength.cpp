@@ -7,7 +7,10 @@
 //       worlds per decision on one thread, or with WORLDS 0 for THINK_MS a decision on
 //       THREADS threads; JOBS games at a time. Prints the first level's wins with a 95 %
 //       Wilson interval, and its missed go-outs: turns that ended with cards in the hand
-//       although all but one of them made melds of their own.
+//       although all but one of them made melds of their own. PARLINO_EACH_GAME set: a line
+//       per game as well. PARLINO_OTHER_THINK_MS: the other level's think time, when it
+//       is to differ; PARLINO_UNIFORM_DEALS first, other or both: that side's worlds dealt
+//       uniformly, without reading the opponent's turns.
 //   bot_strength timing POSITIONS THINK_MS [THREADS [BUSY]]
 //       the strong level's decision time with the budget parlino-bot uses by default (the
 //       think time as the deadline), over positions from default-level games, with BUSY
@@ -83,7 +86,18 @@ Tally PlayGame(Level first, Level second, std::uint64_t seed, Budget b) {
         budget = EveryMoveBudget(b.thinkMs, b.threads);
     }
     if (const char* z = std::getenv("PARLINO_CONFIDENCE")) budget.confidence = std::atof(z);
-    match.SetBudget(budget);
+    // The other side's budget may differ: another think time, or uniform deals.
+    SearchBudget other = budget;
+    if (const char* ms = std::getenv("PARLINO_OTHER_THINK_MS"); ms && b.worlds == 0) {
+        other = EveryMoveBudget(std::atoi(ms), b.threads);
+        other.confidence = budget.confidence;
+    }
+    const std::string uniform =
+        std::getenv("PARLINO_UNIFORM_DEALS") ? std::getenv("PARLINO_UNIFORM_DEALS") : "";
+    budget.readOpponent = uniform != "first" && uniform != "both";
+    other.readOpponent = uniform != "other" && uniform != "both";
+    (firstServes ? match.ServerPlayer() : match.ClientPlayer()).SetBudget(budget);
+    (firstServes ? match.ClientPlayer() : match.ServerPlayer()).SetBudget(other);
     match.CheckMirror(false);
     match.Connect();
     Player& mine = firstServes ? match.ServerPlayer() : match.ClientPlayer();
@@ -122,8 +136,15 @@ int Match(Level first, Level second, int games, Budget budget, int jobs, std::ui
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::future<Tally>> running;
     Tally total;
+    const bool eachGame = std::getenv("PARLINO_EACH_GAME") != nullptr;
     auto collect = [&](std::future<Tally>& f) {
         const Tally t = f.get();
+        if (eachGame) {
+            // A long match can be read while it runs, or after it was stopped.
+            std::printf("  game: %d won, %d missed go-outs, %d faults, %ld searches, %.1f s\n",
+                        t.wins, t.missedGoOuts, t.faults, t.searches, t.seconds);
+            std::fflush(stdout);
+        }
         total.wins += t.wins;
         total.games += t.games;
         total.faults += t.faults;

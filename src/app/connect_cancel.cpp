@@ -30,9 +30,14 @@ void Form1::BuildConnectCancel() {
 }
 
 void Form1::BuildResumePanel() {
+    const auto table = [this] {
+        QList<QWidget*> widgets{frTable, frLocalHand, frRemoteHand, frUpPile, imgStack};
+        for (display::CardImage* card : client_->findChildren<display::CardImage*>())
+            if (card != imgStack) widgets.push_back(card);
+        return widgets;
+    };
     resumePanel_ = new ResumePanel(
-        options_.resumeLink, options_.resumeEdge, game_,
-        {frTable, frLocalHand, frRemoteHand, frUpPile, imgStack},
+        options_.resumeLink, options_.resumeEdge, game_, table,
         [this](const QString& line) { Log(line, GameLogPanel::Tone::Plain); }, this);
     statusBar()->addPermanentWidget(resumePanel_->Notice());
     statusBar()->addPermanentWidget(resumePanel_->Button());

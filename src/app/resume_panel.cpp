@@ -2,6 +2,7 @@
 #include "app/resume_panel.h"
 
 #include <QGraphicsColorizeEffect>
+#include <utility>
 
 #include "game/texts.h"
 #include "resume/public_state.h"
@@ -9,8 +10,8 @@
 namespace parlino::app {
 
 ResumePanel::ResumePanel(resume::ResumeLink* link, ResumeEdge* edge, const Game& game,
-                         QList<QWidget*> table, std::function<void(const QString&)> log,
-                         QWidget* window)
+                         std::function<QList<QWidget*>()> table,
+                         std::function<void(const QString&)> log, QWidget* window)
     : QObject(window), link_(link), table_(std::move(table)), log_(std::move(log)) {
     notice_ = new QLabel(window);
     notice_->setObjectName("lblConnectionLost");
@@ -42,16 +43,19 @@ void ResumePanel::ShowWaiting(bool waiting) {
     button_->setVisible(waiting);
     action_->setEnabled(waiting);
     if (waiting) notice_->setText(QString::fromStdString(text::kConnectionLost));
-    for (QWidget* w : table_) {
-        w->setEnabled(!waiting);
-        if (waiting) {
-            auto* grey = new QGraphicsColorizeEffect(w);
-            grey->setColor(Qt::gray);
-            grey->setStrength(0.85);
-            w->setGraphicsEffect(grey);
-        } else {
-            w->setGraphicsEffect(nullptr);
-        }
+    for (const QPointer<QWidget>& w : std::exchange(greyed_, {})) {
+        if (!w) continue;
+        w->setEnabled(true);
+        w->setGraphicsEffect(nullptr);
+    }
+    if (!waiting || !table_) return;
+    for (QWidget* w : table_()) {
+        w->setEnabled(false);
+        auto* grey = new QGraphicsColorizeEffect(w);
+        grey->setColor(Qt::gray);
+        grey->setStrength(0.85);
+        w->setGraphicsEffect(grey);
+        greyed_.push_back(w);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -20,8 +21,11 @@ class ResumePanel : public QObject {
     Q_OBJECT
 public:
     // link and edge may be null (a window without them, in tests): nothing then waits.
-    ResumePanel(resume::ResumeLink* link, ResumeEdge* edge, const Game& game, QList<QWidget*> table,
-                std::function<void(const QString&)> log, QWidget* window);
+    // table: the widgets of the table as they are when the wait begins (their cards come and
+    // go with the game).
+    ResumePanel(resume::ResumeLink* link, ResumeEdge* edge, const Game& game,
+                std::function<QList<QWidget*>()> table, std::function<void(const QString&)> log,
+                QWidget* window);
 
     QLabel* Notice() const { return notice_; }
     QPushButton* Button() const { return button_; }
@@ -33,7 +37,8 @@ private:
     void GiveUp();
 
     resume::ResumeLink* link_;
-    QList<QWidget*> table_;
+    std::function<QList<QWidget*>()> table_;
+    QList<QPointer<QWidget>> greyed_;
     std::function<void(const QString&)> log_;
     QLabel* notice_;
     QPushButton* button_;

@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "bot/inference.h"
 #include "bot/plan.h"
 #include "bot/playout.h"
 #include "bot/search_pool.h"
+#include "game/oracle.h"
+#include "game/rules.h"
 
 namespace parlino::bot {
 
@@ -54,9 +57,92 @@ TableState DealWorld(const PlayerView& v, const std::vector<Integer>& unseen, st
 
 namespace {
 
+// A world weighed by what the opponent's turns said (OpponentReading): a deal that gives the
+// opponent the makings of a meld with a card it passed over or discarded is kept only with
+// odds of 1 in kReadOdds for each such card, else dealt again, at most kReadDeals times; when
+// none is kept, the deal with the fewest such cards stands. Worlds that need no redeal are
+// the uniform ones, so nothing changes where the opponent has shown nothing.
+constexpr std::uint64_t kReadOdds = 4;
+constexpr int kReadDeals = 8;
+
+TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
+                       std::uint64_t seed) {
+    const CardSet read = v.theyPassed | v.theyDiscarded;
+    const int hidden = v.st.RemoteCount - static_cast<int>(v.theirKnown.size());
+    if (read == 0 || hidden <= 0) return DealWorld(v, unseen, seed);
+    CardSet known = 0;
+    for (Integer c : v.theirKnown) known |= BitOf(c);
+    Rng rng(seed ^ 0x5851f42d4c957f2dull);
+    std::optional<TableState> fewest;
+    int fewestUses = 0;
+    for (int attempt = 0; attempt < kReadDeals; ++attempt) {
+        TableState st = DealWorld(v, unseen, attempt == 0 ? seed : rng.Next());
+        CardSet dealt = 0;
+        for (int i = static_cast<int>(v.theirKnown.size()); i < st.RemoteCount; ++i)
+            dealt |= BitOf(st.RemoteHand[i]);
+        const int uses = UsesOfRead(known, dealt, read);
+        bool keep = true;
+        for (int i = 0; i < uses && keep; ++i) keep = rng.Below(kReadOdds) == 0;
+        if (keep) return st;
+        if (!fewest || uses < fewestUses) {
+            fewest = st;
+            fewestUses = uses;
+        }
+    }
+    return *fewest;
+}
+
 std::uint64_t WorldSeed(std::uint64_t seed, int world) {
     Rng mix(seed ^ (0xd1b54a32d192ed03ull * static_cast<std::uint64_t>(world + 1)));
     return mix.Next();
+}
+
+// A move the search weighs: `move` played in `views[view]`, the position itself (0) or the
+// position after the default level's melds of this turn (1), which are then played first.
+struct Candidate {
+    std::size_t view = 0;
+    Move move;
+};
+
+// The rest of the turn as the default level would play it from a position after the draw:
+// its melds and lay-offs in order, the view they leave, and the discard that ends the turn
+// (none when the turn ends otherwise).
+struct DefaultTurn {
+    std::vector<PlannedMove> lays;
+    PlayerView after;
+    std::optional<PlannedMove> discard;
+};
+
+CardSet HandOf(const TableState& st) {
+    CardSet hand = 0;
+    for (int i = 0; i < st.LocalCount && i < static_cast<int>(CardArray::size()); ++i)
+        hand |= BitOf(st.LocalHand[i]);
+    return hand;
+}
+
+DefaultTurn DefaultRestOfTurn(const PlayerView& v) {
+    DefaultTurn t;
+    TableState st = v.st;
+    MeldTable table = v.table;
+    constexpr int kMostLays = 60;
+    for (int n = 0; n < kMostLays; ++n) {
+        const View view{st, table, false};
+        if (!view.ToPlay()) break;
+        const std::optional<Move> m = ChoosePlay(view);
+        if (!m) break;
+        const PlannedMove planned{*m, HandOf(st)};
+        if (m->kind == Move::Kind::Discard) {
+            t.discard = planned;
+            break;
+        }
+        if (rules::IsLegal(st, table, Side::Local, *m) != rules::Refusal::None) break;
+        rules::Apply(st, table, Side::Local, *m);
+        t.lays.push_back(planned);
+    }
+    t.after = v;
+    t.after.st = st;
+    t.after.table = table;
+    return t;
 }
 
 // One stage of the search: worlds `from`..`to`-1 played for the candidates `active`. It owns
@@ -64,9 +150,9 @@ std::uint64_t WorldSeed(std::uint64_t seed, int world) {
 // finishes on its own data.
 struct Stage {
     using Clock = SearchBudget::Clock;
-    PlayerView view;
+    std::vector<PlayerView> views;  // the position, and the position after the planned melds
     std::vector<Integer> unseen;
-    std::vector<Move> moves;
+    std::vector<Candidate> moves;
     std::vector<std::size_t> active;
     std::uint64_t seed = 0;
     int from = 0, to = 0;
@@ -122,10 +208,16 @@ struct Stage {
         bool whole = must || !Late();
         std::vector<int> got(active.size());
         if (whole) {
-            const TableState dealt = DealWorld(view, unseen, WorldSeed(seed, world));
+            // The melds change only this side's hand and the table: every view deals the same
+            // hidden cards for the same seed.
+            std::vector<std::optional<TableState>> dealt(views.size());
             const Clock::time_point stopAt = must ? Clock::time_point::max() : end;
             for (std::size_t i = 0; i < active.size() && whole; ++i) {
-                const std::optional<int> r = Playout(view, dealt, moves[active[i]], stopAt, stop);
+                const Candidate& c = moves[active[i]];
+                if (!dealt[c.view])
+                    dealt[c.view] = WeighedDeal(views[c.view], unseen, WorldSeed(seed, world));
+                const std::optional<int> r =
+                    Playout(views[c.view], *dealt[c.view], c.move, stopAt, stop);
                 whole = r.has_value();
                 got[i] = r.value_or(0);
             }
@@ -163,25 +255,63 @@ struct Stage {
 // numbers, so their total does not depend on which thread played which world.
 struct Tally {
     std::vector<long long> gain, square;
+    std::vector<std::vector<long long>> cross;  // [a][b]: the sum of a's gain times b's
     int worlds = 0;
-    explicit Tally(std::size_t n) : gain(n, 0), square(n, 0) {}
+    explicit Tally(std::size_t n)
+        : gain(n, 0), square(n, 0), cross(n, std::vector<long long>(n, 0)) {}
     double Mean(std::size_t m) const { return worlds > 0 ? double(gain[m]) / worlds : 0.0; }
-    double Error(std::size_t m) const {
+    double Error(std::size_t m) const { return ErrorOf(square[m], Mean(m)); }
+    // The standard error of a's lead over b, world by world.
+    double ErrorOfLead(std::size_t a, std::size_t b) const {
+        return ErrorOf(square[a] + square[b] - 2 * cross[a][b], Mean(a) - Mean(b));
+    }
+    double ErrorOf(long long sumOfSquares, double mean) const {
         if (worlds < 2) return 0;
-        const double mean = Mean(m);
-        const double var = (double(square[m]) - mean * mean * worlds) / (worlds - 1);
+        const double var = (double(sumOfSquares) - mean * mean * worlds) / (worlds - 1);
         return std::sqrt(std::max(var, 0.0) / worlds);
     }
 };
 
-// The worlds of the first stage are played for every candidate; the rest only for the few
-// that led after it, the default level's move always among them.
+// Of `among`, the one with the highest mean gain; one that the deals cannot tell from it
+// (its lead under kTieErrors standard errors) and that comes earlier among the moves is taken
+// instead, so that near-equal moves do not change places from one search to the next.
+constexpr double kTieErrors = 2.0;
+std::size_t Leader(const Tally& t, const std::vector<std::size_t>& among) {
+    std::size_t top = among.front();
+    for (std::size_t m : among) {
+        if (t.Mean(m) > t.Mean(top)) top = m;
+    }
+    std::size_t chosen = top;
+    for (std::size_t m : among) {
+        if (m < chosen && t.Mean(top) - t.Mean(m) < kTieErrors * t.ErrorOfLead(top, m)) chosen = m;
+    }
+    return chosen;
+}
+
+// The worlds of the first stage are played for every candidate; those of the second only for
+// the few that led after it, and the rest for the one leader and the default level's move
+// (the comparison the choice comes down to), the default level's move always among them.
 constexpr int kFirstStageWorlds = 16;
 constexpr std::size_t kKeptCandidates = 3;
+constexpr int kSecondStageWorlds = 96;
 // The least number of worlds on which the search will leave the default level's move.
 constexpr int kLeastWorldsToDepart = 24;
 
 }  // namespace
+
+std::optional<Move> NextPlanned(std::vector<PlannedMove>& plan, const PlayerView& v) {
+    if (plan.empty() || !v.ToPlay() || HandOf(v.st) != plan.front().handBefore) {
+        plan.clear();
+        return std::nullopt;
+    }
+    const Move next = plan.front().move;
+    plan.erase(plan.begin());
+    return next;
+}
+
+TableState WeighedWorld(const PlayerView& v, std::uint64_t seed) {
+    return WeighedDeal(v, v.Unseen(), seed);
+}
 
 SearchBudget ThinkBudget(int thinkMs, int worlds, int threads,
                          SearchBudget::Clock::time_point start) {
@@ -210,8 +340,9 @@ SearchBudget EveryMoveBudget(int thinkMs, int threads) {
     return b;
 }
 
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, std::uint64_t seed,
-                               SearchStats* stats) {
+std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uint64_t seed,
+                               SearchStats* stats, std::vector<PlannedMove>* rest) {
+    if (rest) rest->clear();
     const auto start = SearchBudget::Clock::now();
     SearchBudget budget = given;
     if (!budget.end && budget.thinkMs > 0)
@@ -230,19 +361,55 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, s
         static_cast<std::size_t>(std::find(moves.begin(), moves.end(), *plan) - moves.begin());
     if (base == moves.size()) moves.push_back(*plan);
 
+    if (!budget.readOpponent) {
+        v.theyPassed = 0;
+        v.theyDiscarded = 0;
+    }
+    // After the draw the default level's move stands for its whole turn, played from the
+    // position after its melds, and every other discard after those melds is a candidate too:
+    // the melds and the discard are weighed on the same worlds, and a turn the search keeps
+    // is played out without searching each of its moves again.
+    std::vector<PlayerView> views{v};
+    std::vector<Candidate> candidates;
+    for (const Move& m : moves) candidates.push_back({0, m});
+    DefaultTurn turn;
+    if (v.ToPlay()) {
+        turn = DefaultRestOfTurn(v);
+        if (turn.lays.empty() || turn.lays.front().move != *plan) turn = DefaultTurn{};
+        if (!turn.lays.empty() && turn.discard && turn.after.st.LocalCount == 1) {
+            // A turn that goes out is made, as the one candidate there is: the round ends with
+            // the opponent charged for every card it holds, which holding on seldom beats and
+            // often throws away.
+            if (stats) stats->candidates = 1;
+            if (rest) {
+                rest->assign(turn.lays.begin() + 1, turn.lays.end());
+                rest->push_back(*turn.discard);
+            }
+            return turn.lays.front().move;
+        }
+        if (!turn.lays.empty() && turn.discard) {
+            views.push_back(turn.after);
+            candidates[base] = {1, turn.discard->move};
+            for (const Move& d : LegalPlays(turn.after.Visible())) {
+                if (d.kind == Move::Kind::Discard && d != turn.discard->move)
+                    candidates.push_back({1, d});
+            }
+        }
+    }
+
     const int threads = std::max(1, budget.threads);
     SearchPool* pool = threads > 1 ? &SearchPool::Shared(threads - 1) : nullptr;
     const std::vector<Integer> unseen = v.Unseen();
-    Tally tally(moves.size());
+    Tally tally(candidates.size());
     long playouts = 0;
-    std::vector<std::size_t> active(moves.size());
-    for (std::size_t m = 0; m < moves.size(); ++m) active[m] = m;
+    std::vector<std::size_t> active(candidates.size());
+    for (std::size_t m = 0; m < candidates.size(); ++m) active[m] = m;
 
     auto runStage = [&](int from, int to) {
         auto stage = std::make_shared<Stage>();
-        stage->view = v;
+        stage->views = views;
         stage->unseen = unseen;
-        stage->moves = moves;
+        stage->moves = candidates;
         stage->active = active;
         stage->seed = seed;
         stage->from = from;
@@ -263,6 +430,8 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, s
                 const long long d = value[i] - value[baseAt];
                 tally.gain[active[i]] += d;
                 tally.square[active[i]] += d * d;
+                for (std::size_t j = 0; j < active.size(); ++j)
+                    tally.cross[active[i]][active[j]] += d * (value[j] - value[baseAt]);
             }
             ++tally.worlds;
             playouts += static_cast<long>(active.size());
@@ -290,26 +459,42 @@ std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& given, s
         }
         std::sort(active.begin(), active.end());
         // Only the tallies of the candidates left grow from here on.
-        runStage(first, budget.maxWorlds);
+        const int second = std::min(budget.maxWorlds, kSecondStageWorlds);
+        runStage(first, second);
+        if (!over() && budget.maxWorlds > second && tally.worlds == second) {
+            std::vector<std::size_t> others;
+            for (std::size_t m : active) {
+                if (m != base) others.push_back(m);
+            }
+            const std::size_t leader = Leader(tally, others);
+            active = {std::min(base, leader), std::max(base, leader)};
+            runStage(second, budget.maxWorlds);
+        }
     }
 
     std::size_t best = base;
-    double bestMean = 0;
     if (tally.worlds >= kLeastWorldsToDepart) {
+        std::vector<std::size_t> ahead;  // clearly ahead of the default level's move
         for (std::size_t m : active) {
-            const double mean = tally.Mean(m);
-            if (mean > bestMean && mean > budget.confidence * tally.Error(m)) {
-                best = m;
-                bestMean = mean;
-            }
+            if (tally.Mean(m) > 0 && tally.Mean(m) > budget.confidence * tally.Error(m))
+                ahead.push_back(m);
         }
+        if (!ahead.empty()) best = Leader(tally, ahead);
     }
     if (stats) {
         stats->worlds = tally.worlds;
         stats->playouts = playouts;
         stats->seconds = std::chrono::duration<double>(SearchBudget::Clock::now() - start).count();
     }
-    return moves[best];
+    // A turn the search kept, the default level's or its melds with another discard, is
+    // played from its first meld on.
+    const Candidate& chosen = candidates[best];
+    if (chosen.view == 0 && (best != base || turn.lays.empty())) return chosen.move;
+    if (rest) {
+        rest->assign(turn.lays.begin() + 1, turn.lays.end());
+        if (chosen.view == 1) rest->push_back({chosen.move, turn.discard->handBefore});
+    }
+    return turn.lays.front().move;
 }
 
 }  // namespace parlino::bot

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "bot/moves.h"
 #include "bot/view.h"
@@ -30,6 +31,9 @@ struct SearchBudget {
     // enough that among a dozen candidates chance alone seldom finds one.
     double confidence = 3.0;
     const std::atomic<bool>* cancel = nullptr;
+    // The worlds weighed by what the opponent's draws and discards said (off: uniform deals,
+    // for comparing the two).
+    bool readOpponent = true;
 };
 
 struct SearchStats {
@@ -61,7 +65,26 @@ TableState DealWorld(const PlayerView& v, const std::vector<Integer>& unseen, st
 // The move, with the same result for the same seed and number of worlds whatever the number
 // of threads. Falls back to the default level when the view does not add up (which only a
 // hostile peer's messages can bring about); none when it is not this side's move.
-std::optional<Move> SearchMove(const PlayerView& v, const SearchBudget& budget, std::uint64_t seed,
-                               SearchStats* stats = nullptr);
+// A move of a turn planned ahead, and the hand it is planned for (a bit per card code).
+struct PlannedMove {
+    Move move;
+    std::uint64_t handBefore = 0;
+};
+
+// `rest`: after the draw, the moves of the turn the search chose along with this one, to be
+// played without searching again while the hand is as planned; empty when the next move is
+// to be searched.
+std::optional<Move> SearchMove(PlayerView v, const SearchBudget& budget, std::uint64_t seed,
+                               SearchStats* stats = nullptr,
+                               std::vector<PlannedMove>* rest = nullptr);
+
+// The next move of a planned turn when `v` is the position it was planned for (this side's
+// play, the hand as planned), taken off the plan; otherwise none, and the plan is dropped.
+std::optional<Move> NextPlanned(std::vector<PlannedMove>& plan, const PlayerView& v);
+
+// One world of the search as `seed` deals it: DealWorld's, weighed by v.theyPassed and
+// v.theyDiscarded (a deal that gives the opponent the makings of a meld with such a card is
+// mostly dealt again).
+TableState WeighedWorld(const PlayerView& v, std::uint64_t seed);
 
 }  // namespace parlino::bot

@@ -10,17 +10,27 @@ namespace parlino::bot {
 
 PlayerView Player::Observe(const Game& g) {
     // A new round starts with a full stack again; what was seen before it is of no use.
-    if (g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_) discarded_ = 0;
+    const bool newRound = g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_;
+    if (newRound) discarded_ = 0;
     round_ = g.State().GamesPlayed;
     stackCount_ = g.State().StackCount;
-    const PlayerView view = PlayerView::Of(g, discarded_);
+    PlayerView view = PlayerView::Of(g, discarded_);
     discarded_ = view.discarded;
+    reading_.Read(view, newRound);
     return view;
 }
 
 std::optional<Move> Player::Choose(const PlayerView& view) {
     const View v = view.Visible();
-    if (level_ == Level::Strong) return SearchMove(view, budget_, rng_(), &last_);
+    if (level_ == Level::Strong) {
+        // A move of the turn the search chose is made without a new search; the think time
+        // still spaces it out like any move with a choice to it.
+        if (std::optional<Move> next = NextPlanned(planned_, view)) {
+            last_ = SearchStats{static_cast<int>(LegalPlays(v).size()), 0, 0, 0};
+            return next;
+        }
+        return SearchMove(view, budget_, rng_(), &last_, &planned_);
+    }
     if (level_ == Level::Default) {
         if (v.ToDraw()) return ChooseDraw(v);
         if (v.ToPlay()) return ChoosePlay(v);

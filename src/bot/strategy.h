@@ -7,7 +7,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bot/inference.h"
 #include "bot/levels.h"
 #include "bot/moves.h"
 #include "bot/plan.h"
@@ -39,7 +41,9 @@ private:
     std::mt19937_64 rng_;
     SearchBudget budget_;
     SearchStats last_;
-    CardSet discarded_ = 0;  // up-pile cards seen this round
+    OpponentReading reading_;
+    std::vector<PlannedMove> planned_;  // the rest of the strong level's turn, as it chose it
+    CardSet discarded_ = 0;             // up-pile cards seen this round
     Integer round_ = -1;
     Integer stackCount_ = 0;
 };

@@ -30,6 +30,10 @@ struct PlayerView {
     bool settled = false;
     std::vector<Integer> theirKnown;  // cards the opponent took from the up pile and still holds
     CardSet discarded = 0;            // every card seen on the up pile this round
+    // Read from the opponent's turns this round (OpponentReading): the up cards it passed
+    // over for the stack, and the cards it discarded.
+    CardSet theyPassed = 0;
+    CardSet theyDiscarded = 0;
 
     // `discardedSeen`: the up-pile cards seen earlier in the round, kept by the caller.
     static PlayerView Of(const Game& g, CardSet discardedSeen = 0);

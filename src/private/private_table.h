@@ -12,6 +12,7 @@
 // for a documented one.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -61,6 +62,11 @@ public:
     // client) or takes when the client offers them too (the host).
     void SetExtraCapabilities(std::vector<std::string> capabilities) {
         extras_ = std::move(capabilities);
+    }
+    // One more such capability, beside those offered already.
+    void OfferCapability(const std::string& capability) {
+        if (std::find(extras_.begin(), extras_.end(), capability) == extras_.end())
+            extras_.push_back(capability);
     }
     // Both sides of the present connection agreed on the capability in the greeting.
     bool Agreed(const std::string& capability) const;

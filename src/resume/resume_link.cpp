@@ -33,7 +33,7 @@ std::string BodyOf(const std::string& chunk) {
 }  // namespace
 
 ResumeLink::ResumeLink(PrivateTable& table, ResumeFront& front) : table_(table), front_(front) {
-    table_.SetExtraCapabilities({kResumeCapability});
+    table_.OfferCapability(kResumeCapability);
 }
 
 void ResumeLink::Start(bool host) {

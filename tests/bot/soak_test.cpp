@@ -459,6 +459,16 @@ public:
             }
         });
     }
+    // The sockets, the listener's children, go last: the handlers of their closing, which
+    // use the members gone before them, are taken off first.
+    ~ChatRelay() {
+        flood_.stop();
+        for (QTcpSocket* s : {fromClient_, toServer_}) {
+            if (s) QObject::disconnect(s, nullptr, nullptr, nullptr);
+        }
+    }
+    ChatRelay(const ChatRelay&) = delete;
+    ChatRelay& operator=(const ChatRelay&) = delete;
     int Port() const { return listener_.serverPort(); }
     void Flood(int everyMs) { flood_.start(everyMs); }
     int Sent() const { return sent_; }
@@ -479,8 +489,11 @@ private:
         QObject::connect(fromClient_, &QTcpSocket::disconnected, [this] { toServer_->close(); });
         QObject::connect(toServer_, &QTcpSocket::disconnected, [this] { fromClient_->close(); });
     }
-    // A chat line goes between whole frames only: the client's bytes are passed on up to the
-    // end of its last whole frame (the bots send no chat, so a ")" ends a frame).
+    // A chat line goes between whole frames only: the client's bytes are passed on frame by
+    // frame (the bots send no chat, so a ")" ends a frame). The client's greeting is not
+    // passed on, so the host, hearing none, plays the documented clear text: the frames stay
+    // frames a third party can slip a line between. (Left to greet, the two would seal the
+    // table, and a sealed record is no "(...)" frame: the relay would hold it for good.)
     void Pass(QTcpSocket* from, QTcpSocket* to) {
         if (!from || !to || to->state() != QAbstractSocket::ConnectedState) return;
         if (from != fromClient_) {
@@ -488,10 +501,11 @@ private:
             return;
         }
         pending_ += from->readAll();
-        const qsizetype end = pending_.lastIndexOf(')');
-        if (end < 0) return;
-        to->write(pending_.left(end + 1));
-        pending_.remove(0, end + 1);
+        for (qsizetype end = pending_.indexOf(')'); end >= 0; end = pending_.indexOf(')')) {
+            const QByteArray frame = pending_.left(end + 1);
+            pending_.remove(0, end + 1);
+            if (!frame.startsWith("(P:")) to->write(frame);
+        }
     }
 
     int serverPort_;
@@ -513,9 +527,9 @@ std::vector<std::string> SentBodies(const std::string& trace, const std::string&
     return out;
 }
 
-// Left off until the stall it shows under a flood is understood (a strong bot, then its
-// opponent, wait on each other with no CPU used).
-TEST(BotSoak, DISABLED_AChatFloodChangesNeitherTheStrongBotsMovesNorStopsIt) {
+// A chat line every 10 ms while a strong bot plays: the same moves as without, and the game
+// goes on (a search restarted by every line would never finish).
+TEST(BotSoak, AChatFloodChangesNeitherTheStrongBotsMovesNorStopsIt) {
     // The first moves of a game are enough to compare, and keep the test short.
     constexpr std::size_t kMoves = 30;
     QTemporaryDir dir;
@@ -538,10 +552,14 @@ TEST(BotSoak, DISABLED_AChatFloodChangesNeitherTheStrongBotsMovesNorStopsIt) {
         EXPECT_TRUE(parlino::testing::WaitUntil(
             [&] { return server.Finished() || SentBodies(trace, "server").size() >= kMoves; },
             kSafetyStopMs));
-        if (flood) {
-            EXPECT_GT(relay.Sent(), 0) << "the flood reached the bot during the game";
-        }
         server.Kill();
+        if (flood) {
+            int chats = 0;
+            for (const auto& [n, line] : ReadTrace(trace)) chats += line.body.rfind("C:", 0) == 0;
+            EXPECT_GT(relay.Sent(), 0);
+            EXPECT_GT(chats, 0) << "the flood reached the bot's game during the game";
+            std::printf("chat flood: %d lines sent, %d reached the game\n", relay.Sent(), chats);
+        }
         client.Kill();
         moves[flood] = SentBodies(trace, "server");
         if (moves[flood].size() > kMoves) moves[flood].resize(kMoves);

@@ -28,7 +28,7 @@ window=$3
 . "$(dirname "$0")/netns_common.sh" ip nft miniupnpd upnpc timeout \
     $([ "${PARLINO_WINDOW_XVFB:-}" = 1 ] && echo xvfb-run)
 
-tag=pl$$
+tag=pl$$r$RANDOM  # the process and a random number: unique beside any other run
 wan=$tag-wan
 router=$tag-router
 lan=$tag-lan
@@ -38,7 +38,7 @@ work=$(mktemp -d)
 daemon_pid=
 
 cleanup() {
-    [ -n "$daemon_pid" ] && kill "$daemon_pid" 2>/dev/null && wait "$daemon_pid" 2>/dev/null
+    [ -n "$daemon_pid" ] && kill -9 "$daemon_pid" 2>/dev/null && wait "$daemon_pid" 2>/dev/null
     for ns in "$wan" "$router" "$lan" "$lan2" "$alone"; do
         # Whatever still runs inside a namespace goes with it.
         for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
@@ -231,6 +231,18 @@ wait "$probe_pid" 2>/dev/null
 check "NAT-PMP's mapping is removed" not_mapped 9002
 
 # --- the router restarts: the loss is told at once, the mapping comes back with the router --
+stop_daemon() {  # stop_daemon [SIGNAL]: the router daemon ends (SIGTERM; SIGKILL after 10 s)
+    kill -"${1:-TERM}" "$daemon_pid" 2>/dev/null
+    # Gone, or a zombie that only waits for the wait below.
+    for _ in $(seq 100); do
+        awk '$3 != "Z" {exit 1}' "/proc/$daemon_pid/stat" 2>/dev/null || [ ! -e "/proc/$daemon_pid" ] &&
+            break
+        sleep 0.1
+    done
+    kill -9 "$daemon_pid" 2>/dev/null
+    wait "$daemon_pid" 2>/dev/null
+    daemon_pid=
+}
 start_daemon() {  # start_daemon LOG: miniupnpd again, ready when its HTTP port listens
     # Without the held probe's input: the daemon must not keep that pipe open.
     ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
@@ -249,7 +261,7 @@ restart_round() {
     line=$(nth_line "$work/probe$port.out" 1)
     check "mapped before the router restarts ($line)" \
         test "$line" = "UPnP: Reachable from the internet at 198.20.0.1:$port"
-    kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+    stop_daemon
     line=$(first_line "$work/probe$port.out" "No longer reachable")
     check "$lost: no longer reachable ($line)" test "$line" = \
         "No longer reachable from the internet: the router dropped the mapping of port $port (no answer)"
@@ -282,7 +294,7 @@ probe_pid=$held_pid
 line=$(nth_line "$work/probe6.out" 1)
 check "mapped by NAT-PMP before the router crashes ($line)" \
     test "$line" = "NAT-PMP: Reachable from the internet at 198.20.0.1:9006"
-kill -9 "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+stop_daemon KILL
 for chain in miniupnpd prerouting_miniupnpd postrouting_miniupnpd; do
     in_ns "$router" nft flush chain inet filter $chain
 done
@@ -302,7 +314,7 @@ in_ns "$wan" sh -e -c 'ip -6 addr add 2001:db8:20::2/64 dev wan0 nodad
     ip -6 route add 2001:db8:77::/64 via 2001:db8:20::1'
 in_ns "$lan" sh -e -c 'ip -6 addr add 2001:db8:77::2/64 dev lan0 nodad
     ip -6 route add default via 2001:db8:77::1'
-kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null
+stop_daemon
 start_daemon "$work/miniupnpd-v6.log"  # it reads the router's IPv6 address as it starts
 reaches6() { in_ns "$wan" timeout 3 bash -c "exec 3<>/dev/tcp/2001:db8:77::2/$1" 2>/dev/null; }
 # Something listens behind the port all along (bounded), so only the firewall decides.
@@ -457,7 +469,7 @@ for signal in TERM INT; do
 done
 
 # --- a router behind another NAT: its own outside address is private ---------------------
-kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+stop_daemon
 in_ns "$router" ip addr flush dev ext0
 in_ns "$router" ip addr add 10.99.0.1/24 dev ext0
 ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
@@ -470,7 +482,7 @@ check "a router without a public address of its own is reported ($out)" test "$o
 check "and nothing is mapped on it" not_in_nft 9300
 
 # --- a router that says nothing: no daemon, NAT-PMP requests dropped without an answer -------
-kill "$daemon_pid"; wait "$daemon_pid" 2>/dev/null; daemon_pid=
+stop_daemon
 in_ns "$router" nft add chain inet filter input '{ type filter hook input priority 0; }'
 in_ns "$router" nft add rule inet filter input udp dport 5351 drop
 start=$(date +%s%N)

@@ -64,7 +64,7 @@ mine() {
     [ $((case_number % groups)) -eq "$group" ]
 }
 
-tag=plh$$
+tag=plh$$r$RANDOM  # the process and a random number: unique beside any other run
 router=$tag-router
 lan=$tag-lan
 other=$tag-other

@@ -447,3 +447,45 @@ TEST(PrivateTable, TheHostilePeerCasesHoldOnTheSealedTable) {
 
 }  // namespace
 }  // namespace parlino::testing
+
+namespace parlino::testing {
+namespace {
+
+// A capability beside the private table's is agreed only when both sides offer it, and never
+// on the socket pair a program made for its own computer opponent (it cannot be made again).
+struct Extra {
+    const char* name;
+    bool hostOffers;
+    bool clientOffers;
+    bool ownSocketPair;
+    bool agreed;
+};
+
+class ExtraCapabilities : public ::testing::TestWithParam<Extra> {};
+
+TEST_P(ExtraCapabilities, AreAgreedOnlyWhenBothOfferThem) {
+    const Extra& e = GetParam();
+    TablePair pair;
+    TablePolicy policy{"K7QM-2XZD", false};
+    policy.ownSocketPair = e.ownSocketPair;
+    pair.hostTable.SetPolicy(policy);
+    if (e.hostOffers) pair.hostTable.OfferCapability("resume");
+    if (e.clientOffers) pair.clientTable.OfferCapability("resume");
+    pair.Connect("K7QM-2XZD");
+    pair.Pump();
+    ASSERT_TRUE(pair.hostTable.IsSealed());
+    ASSERT_TRUE(pair.clientTable.IsSealed());
+    EXPECT_EQ(pair.hostTable.Agreed("resume"), e.agreed);
+    EXPECT_EQ(pair.clientTable.Agreed("resume"), e.agreed);
+    EXPECT_NE(pair.hostTable.SealedKeys(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtraCapabilities,
+                         ::testing::Values(Extra{"BothOffer", true, true, false, true},
+                                           Extra{"OnlyTheHost", true, false, false, false},
+                                           Extra{"OnlyTheClient", false, true, false, false},
+                                           Extra{"OwnSocketPair", true, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace parlino::testing

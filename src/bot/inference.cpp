@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bot/inference.h"
+
+#include "game/card_facts.h"
+
+namespace parlino::bot {
+
+void OpponentReading::Read(PlayerView& v, bool newRound) {
+    if (newRound) *this = OpponentReading{};
+    const TableState& st = v.st;
+    const int up = st.UpPileCount;
+    // This side's draw, with a view of the round before it: the opponent has had a turn since,
+    // and the top of the up pile is its discard. Its draw came from the stack when the stack
+    // is one card shorter than after this side's own draw; the up card it passed over is then
+    // the one under its discard (this side's discard).
+    if (v.ToDraw() && lastStack_ >= 0 && up >= 1 && up <= static_cast<int>(CardArray::size())) {
+        discarded_ |= BitOf(st.UpPile[up - 1]);
+        if (st.StackCount == lastStack_ - 1 && up >= 2) passed_ |= BitOf(st.UpPile[up - 2]);
+    }
+    lastStack_ = st.StackCount;
+    v.theyPassed = passed_;
+    v.theyDiscarded = discarded_;
+}
+
+int UsesOfRead(CardSet known, CardSet dealt, CardSet read) {
+    const CardSet hand = known | dealt;
+    auto held = [&](Integer c) { return c != 0 && (hand & BitOf(c)) != 0; };
+    auto dealtIn = [&](Integer a, Integer b) { return ((BitOf(a) | BitOf(b)) & dealt) != 0; };
+    int uses = 0;
+    for (Integer c = 1; c <= kNumCards; ++c) {
+        if (!(read & BitOf(c))) continue;
+        const int suit = GetCardSuit(c), value = GetCardValue(c);
+        bool used = false;
+        // A set: two other cards of the value, one of them dealt.
+        int ofValue = 0;
+        bool anyDealt = false;
+        for (int s = 1; s <= kNumSuits; ++s) {
+            const Integer other = CardCode(s, value);
+            if (s == suit || !held(other)) continue;
+            ++ofValue;
+            anyDealt = anyDealt || (dealt & BitOf(other)) != 0;
+        }
+        used = ofValue >= 2 && anyDealt;
+        // A run of three: the card with two neighbours in its suit, at either of its places.
+        for (int place : {LowPlace(value), HighPlace(value)}) {
+            for (int from = place - 2; from <= place && !used; ++from) {
+                Integer pair[2] = {0, 0};
+                int n = 0;
+                for (int p = from; p < from + 3; ++p) {
+                    if (p != place) pair[n++] = RunPlaceCard(suit, p);
+                }
+                used = held(pair[0]) && held(pair[1]) && dealtIn(pair[0], pair[1]);
+            }
+        }
+        uses += used;
+    }
+    return uses;
+}
+
+}  // namespace parlino::bot
