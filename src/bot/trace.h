@@ -60,6 +60,7 @@ public:
     void OfferCode(const std::string& code) override { link_.OfferCode(code); }
     void PeerProven(int element) override { link_.PeerProven(element); }
     bool FairDeal() const override { return link_.FairDeal(); }
+    bool Interrupted() const override { return link_.Interrupted(); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

@@ -252,6 +252,11 @@ void Game::WaitOver() {
     Event("WaitOver", [&] {
         if (!fair_ || fair_->party.Checked()) return;
         if (fair_->dealt && fair_->awaitedDraw < 0 && !fair_->sentSecret) return;
+        if (link_.Interrupted()) {
+            // The wait starts afresh: what was asked is sent again once the partner is back.
+            FairWait();
+            return;
+        }
         screen_.OnRulesBroken({text::kNoCardInTime, {text::kNoCardInTime}});
         Guard("WaitOver", [&] { link_.Close(GameSocket()); });
         fair_.reset();

@@ -57,6 +57,9 @@ public:
     virtual void PeerProven(int /*element*/) {}
     // Both programs on this connection deal by the two-party shuffle (it travels sealed).
     virtual bool FairDeal() const { return false; }
+    // The connection has dropped and the link waits for the partner to come back: the other
+    // program cannot answer meanwhile, so no wait for its answer runs out.
+    virtual bool Interrupted() const { return false; }
 };
 
 }  // namespace parlino

@@ -6,7 +6,11 @@
 namespace parlino::resume {
 
 bool CountsAsMove(const std::string& body) {
-    return body.starts_with("M:") || body.starts_with("s:");
+    return body.starts_with("M:") || body.starts_with("s:") || IsFairBody(body);
+}
+
+bool IsFairBody(const std::string& body) {
+    return body.starts_with("P:FD:");
 }
 
 Journal::Journal(std::size_t capacity) : capacity_(capacity) {

@@ -18,8 +18,12 @@
 
 namespace parlino::resume {
 
-// The bodies that change the table: the deal and the moves. Chat is not journalled.
+// The bodies that change the table: the deal, the moves and the two-party shuffle's bodies
+// (a lost reveal must come again). Chat is not journalled.
 bool CountsAsMove(const std::string& body);
+// The two-party shuffle's bodies: both sides may send them at once (the deal's reveals, the
+// round's secrets), so one arriving says nothing of what the other has received.
+bool IsFairBody(const std::string& body);
 
 struct JournalEntry {
     std::uint32_t number = 0;  // this side's own move count once it is made

@@ -207,7 +207,7 @@ void ResumeLink::PlayingFrame(const std::string& chunk, const std::string& body)
     if (move) {
         ++received_;
         // The other moves only once it has every move this side has sent.
-        journal_.Confirm(journal_.Sent());
+        if (!IsFairBody(body)) journal_.Confirm(journal_.Sent());
     }
     if (move && phase_ == Phase::CatchingUp && --awaited_ == 0) {
         // Compared once the game has read it (after a pause it may ask for first).
@@ -279,17 +279,19 @@ void ResumeLink::Settle(const Position& peer) {
         case Step::Resend:
             journal_.Confirm(peer.received);
             GoOn();
-            for (const std::string& body : decision.resend) {
-                SendBody(body);
-                ++sentAgain_;
-                if (body.starts_with(kDealBody)) ++dealsSentAgain_;
-            }
+            SendAgain(decision.resend);
             return;
         case Step::AwaitResend:
+        case Step::Exchange:
+            // An exchange has no table to compare with: the other's place was taken before
+            // the bodies sent again here. In a fair round the other's bodies also answer
+            // this side's as they come, so the table is judged by the round's end check.
             awaited_ = decision.awaited;
-            expected_ = decision.expected;
+            expected_ = table_.FairDeal() ? secure::Bytes{} : decision.expected;
+            journal_.Confirm(peer.received);
             GoOn();
             phase_ = Phase::CatchingUp;
+            SendAgain(decision.resend);
             return;
     }
 }
@@ -307,11 +309,20 @@ void ResumeLink::GoOn() {
         table_.SendData(GameElement(), chat);
 }
 
+void ResumeLink::SendAgain(const std::vector<std::string>& bodies) {
+    for (const std::string& body : bodies) {
+        SendBody(body);
+        ++sentAgain_;
+        if (body.starts_with(kDealBody)) ++dealsSentAgain_;
+        if (IsFairBody(body)) ++fairSentAgain_;
+    }
+}
+
 void ResumeLink::CaughtUp() {
     if (phase_ != Phase::CatchingUp) return;
     phase_ = Phase::Playing;
     catching_ = false;
-    if (SameDigest(caughtAt_ ? *caughtAt_ : DigestNow(), expected_)) return;
+    if (expected_.empty() || SameDigest(caughtAt_ ? *caughtAt_ : DigestNow(), expected_)) return;
     SendBody(kEndBody);
     CannotGoOn(text::kResumeRefused);
 }

@@ -51,6 +51,7 @@ public:
     // Moves this side has sent again after a return, and deals among them.
     int MovesSentAgain() const { return sentAgain_; }
     int DealsSentAgain() const { return dealsSentAgain_; }
+    int FairBodiesSentAgain() const { return fairSentAgain_; }
 
     // Link
     int State(int element) const override;
@@ -65,11 +66,12 @@ public:
     void HoldIncoming(bool hold) override;
     std::string PeerAddress(int element) const override { return table_.PeerAddress(element); }
     void PeerProven(int element) override { table_.PeerProven(element); }
-    // A game that can be resumed is dealt openly for now: the journal carries moves, not the
-    // fair deal's bodies, and a drop would leave a fair round's reveals unanswered.
+    // A game that can be resumed is dealt openly for now: the journal carries the fair
+    // deal's bodies, but a round whose reveals cross a cut does not yet come back in step.
     bool FairDeal() const override {
         return table_.FairDeal() && !table_.Agreed(kResumeCapability);
     }
+    bool Interrupted() const override { return Waiting(); }
     void OfferCode(const std::string& code) override { table_.OfferCode(code); }
 
     // SocketEvents
@@ -102,6 +104,7 @@ private:
     void AttemptFailed();
     void Settle(const Position& peer);
     void GoOn();
+    void SendAgain(const std::vector<std::string>& bodies);
     void CaughtUp();
     void CannotGoOn(const std::string& why);
     void TurnAway(const std::string& line);
@@ -141,6 +144,7 @@ private:
     int resumes_ = 0;
     int sentAgain_ = 0;
     int dealsSentAgain_ = 0;
+    int fairSentAgain_ = 0;
 };
 
 }  // namespace parlino::resume

@@ -75,9 +75,17 @@ struct Player {
     std::vector<std::string> log;
 };
 
-enum class Cut { MidTurn, MoveInFlight, MidFrame, InABox, InThePause, DealInFlight };
+enum class Cut {
+    MidTurn,
+    MoveInFlight,
+    MidFrame,
+    InABox,
+    InThePause,
+    RevealInFlight,  // what answers the move (a stack card's unmasking) is lost
+    DealInFlight
+};
 constexpr Cut kCuts[] = {Cut::MidTurn, Cut::MoveInFlight, Cut::MidFrame,
-                         Cut::InABox,  Cut::InThePause,   Cut::DealInFlight};
+                         Cut::InABox,  Cut::InThePause,   Cut::RevealInFlight};
 
 struct ResumeRelay : ::testing::Test {
     Player host;
@@ -195,6 +203,12 @@ struct ResumeRelay : ::testing::Test {
                 if (!done) CutNow();  // the move had neither: cut after it
                 break;
             }
+            case Cut::RevealInFlight:
+                relay->Hold(!toHost, true);
+                Step(mover);
+                WaitUntil([&] { return relay->Held(!toHost) > 0; }, kHangGuardMs);
+                CutNow();
+                break;
             case Cut::DealInFlight:
                 relay->Hold(false, true);
                 Step(mover);
@@ -209,7 +223,11 @@ struct ResumeRelay : ::testing::Test {
 
     void ExpectMirrored() {
         if (host.game.RoundSettled() || client->game.RoundSettled()) return;
-        EXPECT_EQ(MirrorFault(host.game, client->game), "") << "after cut " << cuts;
+        if (host.game.Fair()) {
+            EXPECT_EQ(KnownMirrorFault(host.game, client->game), "") << "after cut " << cuts;
+        } else {
+            EXPECT_EQ(MirrorFault(host.game, client->game), "") << "after cut " << cuts;
+        }
     }
     void ExpectNoEnding() {
         for (const Player* p : {&host, client.get()}) {
@@ -219,10 +237,23 @@ struct ResumeRelay : ::testing::Test {
     }
 };
 
-TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
-    Join(*client);
+// A hundred cuts at least over whole games, on until a deal was lost in a cut and sent again.
+void HundredCuts(ResumeRelay& t, bool fair) {
+    Player& host = t.host;
+    auto& client = t.client;
+    auto& relay = t.relay;
+    int& cuts = t.cuts;
+    host.table.SetOffersFairDeal(fair);
+    client->table.SetOffersFairDeal(fair);
+    t.Join(*client);
     ASSERT_TRUE(WaitUntil([&] { return client->game.State().GamesPlayed > 0; }, kHangGuardMs));
     ASSERT_TRUE(client->link.Resuming()) << "both sides agreed on resuming";
+    ASSERT_EQ(client->link.FairDeal(), fair);
+    ASSERT_EQ(host.game.Fair() != nullptr, fair);
+    const auto dealLost = [&] {
+        return fair ? host.link.FairBodiesSentAgain() > 0 && client->link.FairBodiesSentAgain() > 0
+                    : host.link.DealsSentAgain() > 0;
+    };
     constexpr int kTarget = 100;
     int kind = 0;
     // From the link's return (the relay takes the client's new connection) to both sides in
@@ -231,23 +262,22 @@ TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
     relay->onConnection = [&] { sinceReturn.start(); };
     std::vector<qint64> backAfterMs;
     // A hundred cuts at least, and on until a deal has been lost in a cut and sent again.
-    for (int step = 0; step < 20000 && (cuts < kTarget || host.link.DealsSentAgain() == 0);
-         ++step) {
-        ASSERT_TRUE(Settle()) << Places();
-        Player* mover = Mover();
+    for (int step = 0; step < 20000 && (cuts < kTarget || !dealLost()); ++step) {
+        ASSERT_TRUE(t.Settle()) << t.Places();
+        Player* mover = t.Mover();
         ASSERT_NE(mover, nullptr);
         const TableState& st = mover->game.State();
         const bool roundMayEnd =
             bot::View::Of(mover->game).ToPlay() && (st.StackCount == 0 || st.LocalCount <= 2);
         if (step % 3 != 2 && !roundMayEnd) {
-            ASSERT_TRUE(Step(*mover));
+            ASSERT_TRUE(t.Step(*mover));
             continue;
         }
-        const Cut cut = roundMayEnd ? Cut::DealInFlight : kCuts[kind++ % 5];
-        StepWithCut(*mover, cut);
-        ASSERT_TRUE(Settle()) << Places() << " kind " << static_cast<int>(cut);
+        const Cut cut = roundMayEnd ? Cut::DealInFlight : kCuts[kind++ % (fair ? 6 : 5)];
+        t.StepWithCut(*mover, cut);
+        ASSERT_TRUE(t.Settle()) << t.Places() << " kind " << static_cast<int>(cut);
         if (sinceReturn.isValid()) backAfterMs.push_back(sinceReturn.elapsed());
-        ExpectMirrored();
+        t.ExpectMirrored();
     }
     std::sort(backAfterMs.begin(), backAfterMs.end());
     if (!backAfterMs.empty()) {
@@ -255,16 +285,26 @@ TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
                   << backAfterMs[backAfterMs.size() / 2] << " ms, longest " << backAfterMs.back()
                   << " ms, over " << backAfterMs.size() << " returns; "
                   << host.link.MovesSentAgain() + client->link.MovesSentAgain()
-                  << " moves sent again" << std::endl;
+                  << " moves sent again" << (fair ? " (fair deal)" : " (open deal)") << std::endl;
     }
     EXPECT_GE(cuts, kTarget);
     EXPECT_EQ(host.link.Resumes(), cuts);
     EXPECT_EQ(client->link.Resumes(), cuts);
     EXPECT_GT(host.link.MovesSentAgain(), 0);
     EXPECT_GT(client->link.MovesSentAgain(), 0);
-    EXPECT_GT(host.link.DealsSentAgain(), 0);
+    EXPECT_TRUE(dealLost());
+    // Under the fair deal a round is scored only once its end check has passed.
     EXPECT_GT(host.screen.results.size(), 1U) << "whole rounds were played";
-    ExpectNoEnding();
+    t.ExpectNoEnding();
+}
+
+TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
+    HundredCuts(*this, false);
+}
+
+// Off until a resumable table deals fairly: the link still deals such a table openly.
+TEST_F(ResumeRelay, DISABLED_AHundredCutsUnderTheFairDealAreAllResumed) {
+    HundredCuts(*this, true);
 }
 
 // While the table waits, a program that speaks the documented protocol and a Parlino from

@@ -50,6 +50,37 @@ inline std::string MirrorFault(const Game& a, const Game& b) {
     return "";
 }
 
+// Under the fair deal each copy holds the other hand and the stack partly as unknown cards:
+// the two agree on everything both may know, and every card one knows of the other's hand
+// or of the stack is the card the other has there. Empty when they do.
+inline std::string KnownMirrorFault(const Game& a, const Game& b) {
+    const TableState& x = a.State();
+    const TableState& y = b.State();
+    const auto seenIn = [](const CardArray& seen, Integer seenCount, const CardArray& own,
+                           Integer ownCount) {
+        if (seenCount != ownCount) return false;
+        const std::vector<Integer> held = Cards(own, ownCount);
+        for (int i = 0; i < seenCount; ++i) {
+            if (seen[i] == kUnknownCard) continue;
+            if (!std::binary_search(held.begin(), held.end(), seen[i])) return false;
+        }
+        return true;
+    };
+    if (!seenIn(y.RemoteHand, y.RemoteCount, x.LocalHand, x.LocalCount)) return "hand a";
+    if (!seenIn(x.RemoteHand, x.RemoteCount, y.LocalHand, y.LocalCount)) return "hand b";
+    if (x.StackCount != y.StackCount) return "stack";
+    for (int i = 0; i < x.StackCount; ++i) {
+        if (x.Stack[i] != kUnknownCard && y.Stack[i] != kUnknownCard && x.Stack[i] != y.Stack[i])
+            return "stack card " + std::to_string(i);
+    }
+    if (x.LocalScore != y.RemoteScore || x.RemoteScore != y.LocalScore) return "scores";
+    if (!(x.UpPile == y.UpPile) || x.UpPileCount != y.UpPileCount) return "up pile";
+    if (x.GamesPlayed != y.GamesPlayed) return "games played";
+    if (!(a.Melds() == b.Melds())) return "table";
+    if (x.MyTurn != 0 && y.MyTurn != 0) return "both on turn";
+    return "";
+}
+
 class EnginePair {
 public:
     Side server{1};
