@@ -226,8 +226,15 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side 
 bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card, Side seat) {
     const MeldCards pool = BasePool(st, seat, card);
     if (CanCompleteWith({}, pool, card)) return true;
+    MeldCards column;  // each column's cards in turn, in one buffer
+    column.reserve(kMeldRows);
     for (int m = 0; m < table.ColumnCount(); ++m) {
-        const MeldCards column = ColumnCards(table, m);
+        column.clear();
+        for (int r = 0; r < kMeldRows; ++r) {
+            const long at = static_cast<long>(m) * kMeldRows + r;
+            if (table.Exists(at) && table.Tags[static_cast<std::size_t>(at)] > 0)
+                column.push_back(table.Tags[static_cast<std::size_t>(at)]);
+        }
         if (!column.empty() && CanCompleteWith(column, pool, card)) return true;
     }
     return false;
