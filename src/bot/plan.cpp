@@ -468,7 +468,8 @@ std::optional<Move> ChooseDraw(const View& v) {
     double bestScore = -std::numeric_limits<double>::infinity();
     const long share = PlanSearch::kDrawChoiceLimit / static_cast<long>(draws.size());
     const std::vector<Integer> seenTaken = v.SeenTaken();
-    const std::vector<MeldCards> columns = Columns(v.table);
+    std::vector<MeldCards> made;
+    const std::vector<MeldCards>& columns = v.columns ? *v.columns : (made = Columns(v.table));
     MeldTable scratch;
     for (const Move& m : draws) {
         Plan plan;
@@ -494,7 +495,8 @@ std::optional<Move> ChooseDraw(const View& v) {
 
 std::optional<Move> ChoosePlay(const View& v) {
     if (!v.ToPlay()) return std::nullopt;
-    const std::vector<MeldCards> columns = Columns(v.table);
+    std::vector<MeldCards> made;
+    const std::vector<MeldCards>& columns = v.columns ? *v.columns : (made = Columns(v.table));
     PlanSearch search(v.st, v.table, columns, v.seat, v.SeenTaken());
     const Plan plan = search.Best(false, 0);
     if (!plan.found) {
