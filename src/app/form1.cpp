@@ -70,6 +70,8 @@ Form1::Form1(Link& link, Form1Options options, QWidget* parent)
     BuildSideViews();
     dialog_ = new Dialog(this);
     dialog_->setWindowTitle(BoxTitle({}));
+    game_.SetWaitTimer(&fairWait_);
+    fairWait_.onOver = [this] { game_.WaitOver(); };
     // The window opens with its inside at the design size; activation maximises it.
     const int dock = dockLog_->isHidden() ? 0 : dockLog_->sizeHint().width();
     resize(client_->width() + dock,

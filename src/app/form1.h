@@ -40,6 +40,7 @@
 #include "display/table_view.h"
 #include "game/game.h"
 #include "game/screen.h"
+#include "socket/wait_edge.h"
 
 class QAction;
 class QActionGroup;
@@ -154,6 +155,8 @@ public:
     void OnSilentPeerLeft() override;
     void OnPeerCutOff(int refused) override;
     void OnConnecting(const std::string& host, int port) override;
+    void OnDealKind(DealKind kind) override;
+    void OnRulesBroken(const RulesBroken& broken) override;
 
     // --- ResizableForm
     QString FormName() const override { return objectName(); }
@@ -301,6 +304,7 @@ private:
     bool computerHosted_ = false;  // the window hosts the computer over a socket pair
     modResizer resizer_;
     Game game_;
+    WaitEdge fairWait_;  // the wait for the other program's part of a fair round
     SessionTally tally_;
     QString connectingTo_;
     bool connectUnanswered_ = false;  // the attempt ended for want of any answer

@@ -57,6 +57,11 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     // The talker's events reach the game through the trace, so every event can be followed
     // by its lines and the next move.
     trace_.SetGame(&game_);
+    game_.SetWaitTimer(&wait_);
+    wait_.onOver = [this] {
+        game_.WaitOver();
+        AfterEvent();
+    };
     trace_.afterEvent = [this] { AfterEvent(); };
     trace_.stopped = [this] { return finished_; };
     resume_.SetEvents(&trace_);

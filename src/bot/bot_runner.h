@@ -22,6 +22,7 @@
 #include "socket/resume_edge.h"
 #include "socket/socket.h"
 #include "socket/table_edge.h"
+#include "socket/wait_edge.h"
 
 namespace parlino::bot {
 
@@ -73,6 +74,7 @@ private:
     resume::ResumeLink resume_{table_, resumeEdge_};  // keeps the game over a dropped link
     Trace trace_{resume_};                            // between the game and the table
     Game game_{screen_, trace_};
+    WaitEdge wait_;  // the wait for the other program's part of a fair round
     Player player_;
     QTimer moveTimer_;
     std::ofstream traceFile_;

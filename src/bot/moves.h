@@ -32,7 +32,10 @@ struct View {
     // code (the state records only those the local seat saw, in KnownCards).
     std::uint64_t takenByOther = 0;
 
-    static View Of(const Game& g) { return {g.State(), g.Melds(), g.RoundSettled()}; }
+    // A draw whose card is still on its way is no time to choose another move.
+    static View Of(const Game& g) {
+        return {g.State(), g.Melds(), g.RoundSettled() || g.AwaitingCard()};
+    }
     std::vector<Integer> Hand() const;
     // The other seat's cards this seat saw it take, in code order (some may be gone since).
     std::vector<Integer> SeenTaken() const;

@@ -59,6 +59,7 @@ public:
     std::string PeerAddress(int element) const override { return link_.PeerAddress(element); }
     void OfferCode(const std::string& code) override { link_.OfferCode(code); }
     void PeerProven(int element) override { link_.PeerProven(element); }
+    bool FairDeal() const override { return link_.FairDeal(); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

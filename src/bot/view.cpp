@@ -27,7 +27,7 @@ PlayerView PlayerView::Of(const Game& g, CardSet discardedSeen) {
     for (Integer& tag : v.table.Tags) {
         if (!IsCardCode(tag)) tag = 0;
     }
-    v.settled = g.RoundSettled();
+    v.settled = g.RoundSettled() || g.AwaitingCard();
     // The opponent's known cards, each once in code order, first in its hand as the bot holds
     // it, the unknown ones after them.
     const int remote = std::clamp<int>(v.st.RemoteCount, 0, static_cast<int>(CardArray::size()));

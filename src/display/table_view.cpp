@@ -140,8 +140,9 @@ void TableView::DrawRemoteSlot(int i, const TableState& st) {
     const double H = Height(frRemoteHand_);
     const double w = Width(remote_[0]);
     const Integer c = st.RemoteHand[i];
-    // The player's view holds only the opponent's cards the player saw it take.
-    const int wanted = c != 0 && st.RevealMode != 0 ? c : kCardBack;
+    // The player's view holds only the opponent's cards the player saw it take; a card the
+    // program does not know either (a fair deal) has only its back to show.
+    const int wanted = IsCardCode(c) && st.RevealMode != 0 ? c : kCardBack;
     if (slot->TagValue() != wanted) {
         Assign(slot, wanted);
         slot->SetTag(QString::number(wanted));

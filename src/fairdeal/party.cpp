@@ -154,6 +154,7 @@ std::optional<std::string> Party::Take(const SecretBody& body) {
     if (!dealt_) return "it sent its secret before the deal";
     if (checked_) return "it sent its secret twice";
     if (const auto fault = CheckRound(body.secret)) return fault;
+    their_secret_ = body.secret;
     checked_ = true;
     return std::nullopt;
 }
@@ -191,6 +192,13 @@ std::optional<int> Party::Known(int position) const {
     if (const auto shown = their_shows_.find(position); shown != their_shows_.end())
         return shown->second;
     return std::nullopt;
+}
+
+std::optional<int> Party::CardAt(int position) const {
+    if (!checked_ || position < 0 || position >= kDeckSize) return std::nullopt;
+    const auto theirs = Mask(Invert(*their_secret_), deck_[position]);
+    const auto card = theirs ? Mask(inverse_, *theirs) : std::nullopt;
+    return card ? CardOf(*card) : std::nullopt;
 }
 
 std::vector<int> Party::KnownCards() const {

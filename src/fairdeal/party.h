@@ -55,6 +55,8 @@ public:
 
     // The card at a position, as far as this side knows it (opened to it or shown to it).
     std::optional<int> Known(int position) const;
+    // The card at any position, once the round has checked out (both scalars known).
+    std::optional<int> CardAt(int position) const;
     std::vector<int> KnownCards() const;
 
 private:
@@ -74,6 +76,7 @@ private:
     Scalar inverse_;
     Order order_;
     std::optional<Point> their_key_;
+    std::optional<Scalar> their_secret_;
     std::array<Point, kDeckSize> host_deck_{};  // as the host masked and shuffled it
     std::array<Point, kDeckSize> deck_{};       // as the client then did: the round's deck
     std::set<int> halves_;                      // halves of the other side's deck received

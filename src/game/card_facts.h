@@ -17,6 +17,10 @@ constexpr int kValuesPerSuit = 13;
 enum CardSuitCode : int { kSpades = 1, kDiamonds = 2, kClubs = 3, kHearts = 4 };
 enum CardValueCode : int { kAce = 1, kTwo = 2, kTen = 10, kJack = 11, kQueen = 12, kKing = 13 };
 
+// A card the table holds face down that this side's program does not know either (the other
+// hand and the stack of a fair deal): it takes a card's place and is no card's code.
+constexpr int kUnknownCard = 99;
+
 // Whether a number is the code of a card (a peer or a damaged state may hold others).
 constexpr bool IsCardCode(long code) {
     return code >= 1 && code <= kNumCards;

@@ -13,6 +13,11 @@ namespace parlino {
 
 void Game::ShuffleStack() {
     Guard("ShuffleStack", [&] {
+        if (link_.FairDeal()) {
+            StartFairDeal();
+            return;
+        }
+        fair_.reset();
         std::vector<Integer> stack;
         bool placed[kNumCards] = {};
         ClearTable();
@@ -40,6 +45,7 @@ void Game::ShuffleStack() {
 
 void Game::Deal(Side dealer, const std::vector<Integer>& stack) {
     rules::Apply(st_, melds_, dealer, {Move::Kind::Deal, -1, stack});
+    screen_.OnDealKind(fair_ ? DealKind::Fair : DealKind::Open);
     selection_.Fill(0);
     screen_.SetStackPicture(kCardBack);
     ShowStackCount();

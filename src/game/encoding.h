@@ -35,6 +35,7 @@ inline const std::string kNewMeldBody = "M:M:N:";
 inline const std::string kDealBody = "s:";
 inline const std::string kChatBody = "C:";
 inline const std::string kOldServerBody = "S:";
+inline const std::string kFairBody = "P:FD:";  // the fair deal's, beside the documented kinds
 
 constexpr std::size_t kKindLength = 2;      // "M:", "s:", "C:", "S:"
 constexpr std::size_t kMoveKindLength = 4;  // "M:D:" and the like
@@ -54,5 +55,10 @@ constexpr std::size_t kLongestMoveBody = kKindLength + 3 * kNumCards;
 constexpr std::size_t kMaxMoveFrame = 256;
 constexpr std::size_t kMaxChatFrame = 40000;
 static_assert(kMaxMoveFrame > 1 + kLongestMoveBody);
+// The bodies two Parlino programs add (kind "P:") hold at most 2,400 bytes: a half deck of the
+// fair deal is the longest.
+inline const std::string kParlinoBody = "P:";
+constexpr std::size_t kLongestParlinoBody = 2400;
+constexpr std::size_t kMaxParlinoFrame = 1 + kLongestParlinoBody;
 
 }  // namespace parlino

@@ -76,7 +76,9 @@ void Game::Ask(Request request, Then then) {
     if (ended_) return;
     request.id = ++lastRequest_;
     asks_.push_back({std::move(request), procedure_, std::move(then)});
-    link_.HoldIncoming(true);
+    // In a fair round the link reads on (a bounded amount): the other program may be waiting
+    // for the card it draws.
+    if (!FairInPlay()) link_.HoldIncoming(true);
     // Behind another request it waits its turn; the one now running hands it out next.
     if (!handing_ && !handed_) HandOut();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "game/fair_round.h"
 #include "game/link.h"
 #include "game/melds.h"
 #include "game/move.h"
@@ -18,6 +19,7 @@
 #include "game/socket_events.h"
 #include "game/table_state.h"
 #include "game/texts.h"
+#include "game/wait_timer.h"
 
 namespace parlino {
 
@@ -61,6 +63,8 @@ public:
     void NewGameWithNextClient();
     // A client still connecting gives up and is idle again.
     void CancelConnecting();
+    // The wait for the other program's part of a fair round ran out: the peer is lost.
+    void WaitOver();
 
     // --- procedures the events are made of (public so tests can drive them)
     void ShuffleStack();
@@ -105,6 +109,15 @@ public:
     void SetHostDefault(const std::string& host) { hostDefault_ = host; }
     void SetRandomSource(std::unique_ptr<RandomSource> source) { random_ = std::move(source); }
     void SetPauseMilliseconds(int ms) { pauseMs_ = ms; }
+    void SetWaitTimer(WaitTimer* timer) { waitTimer_ = timer; }
+    // Where this side's party of each fair round comes from (fresh secrets unless replaced:
+    // a test plays a side whose secrets it holds).
+    using PartyMaker = std::function<fairdeal::Party(fairdeal::Side)>;
+    void SetPartyMaker(PartyMaker maker) { partyMaker_ = std::move(maker); }
+    // The round in play is dealt by the two-party shuffle; none when it was dealt openly.
+    const FairRound* Fair() const { return fair_.get(); }
+    // This side's stack draw waits for its card from the other program.
+    bool AwaitingCard() const { return fair_ && fair_->awaitedDraw >= 0; }
 
 private:
     // Thrown when a procedure goes no further: the program ends, or it will once the box
@@ -164,6 +177,31 @@ private:
     void ProcessMove(const Move& move);
     void ShowMove(const Move& move);
     void ProcessChat(const std::string& body);
+    // The local stack draw once its card is known; `tell` sends the draw body.
+    void TakeStackCard(bool tell);
+
+    // --- the fair deal (game/fair_deal.cpp)
+    std::unique_ptr<FairRound> NewFairRound(fairdeal::Side side) const;
+    void StartFairDeal();
+    void FairBody(const std::string& body);
+    void FairOpened(int position);
+    void FairDealReady();
+    void FairShown(int position, int card);
+    void FairRemoteDrew();
+    void RequestStackCard();
+    // A fair round is dealt and not yet checked.
+    bool FairInPlay() const { return fair_ && fair_->dealt && !fair_->party.Checked(); }
+    // While this side waits for its player, a stack draw the other program asks for with the
+    // next body is answered at once.
+    void AnswerDrawEarly();
+    // Shows the other side the cards of `cards` it has not seen, before they go face up.
+    void ShowFair(const std::vector<Integer>& cards);
+    void FairRecord(Side seat, const Move& move);
+    // At the round's end: true while the settling waits for the check of the fair round.
+    bool FairHoldsSettle();
+    void FairCheck();
+    void FairWait();
+    [[noreturn]] void RulesBrokenBy(const std::string& reason, const std::string& evidence);
     void LayDown(const char* procedure, bool layOff, int meldIndex);
     void ToggleSelection(int index);
     void OfferDiscard(int index);
@@ -193,6 +231,9 @@ private:
     std::string hostDefault_ = text::kHostDefault;
     int pauseMs_ = 1000;
     std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<FairRound> fair_;
+    WaitTimer* waitTimer_ = nullptr;
+    PartyMaker partyMaker_;
 };
 
 }  // namespace parlino

@@ -55,6 +55,8 @@ public:
     // may end it after a while, as if the peer had closed it: a client that connects and
     // never plays must not keep the host from the next one.
     virtual void PeerProven(int /*element*/) {}
+    // Both programs on this connection deal by the two-party shuffle (it travels sealed).
+    virtual bool FairDeal() const { return false; }
 };
 
 }  // namespace parlino

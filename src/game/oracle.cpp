@@ -75,6 +75,12 @@ Refusal LayDownRefusalOf(const TableState& st, const MeldTable& melds, Side seat
 
 }  // namespace
 
+bool HoldsUnseen(const TableState& st, Side seat) {
+    for (int i = 0; i < st.Count(seat); ++i)
+        if (st.Hand(seat)[i] == kUnknownCard) return true;
+    return false;
+}
+
 Phase PhaseOf(const TableState& st) {
     if (st.GamesPlayed <= 0 || st.RoundSettled != 0) return {};
     return {st.HasDrawn == 0 ? Phase::Step::Draw : Phase::Step::Play, st.OnTurn()};
@@ -150,7 +156,9 @@ Refusal IsLegal(const TableState& st, const MeldTable& melds, Side seat, const M
             const int top = st.UpPileCount - 1;
             if (move.index < 0 || move.index > top) return Refusal::NoSuchPosition;
             if (st.Count(seat) + (top - move.index + 1) > kNumCards) return Refusal::HandFull;
-            if (move.index != top && !MayTakeFromBelow(st, melds, seat, st.UpPile[move.index]))
+            // A hand this side cannot see is judged when the round is replayed at its end.
+            if (move.index != top && !HoldsUnseen(st, seat) &&
+                !MayTakeFromBelow(st, melds, seat, st.UpPile[move.index]))
                 return Refusal::CannotMeldTaken;
             return Refusal::None;
         }

@@ -24,6 +24,9 @@ struct Phase {
 };
 Phase PhaseOf(const TableState& st);
 
+// Whether the seat's hand holds a card this side does not know (a fair deal).
+bool HoldsUnseen(const TableState& st, Side seat);
+
 // The seat that deals: the server.
 Side Dealer(const TableState& st);
 

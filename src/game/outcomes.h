@@ -58,6 +58,18 @@ struct GameResult {
     bool operator==(const GameResult&) const = default;
 };
 
+// How the round just dealt was dealt: by the two-party shuffle, or openly (the host's
+// program shuffled and sent the whole order).
+enum class DealKind { Fair, Open };
+
+// The other program's part of a fair round did not hold up: the message for the player and
+// the evidence, a line each, for the game log.
+struct RulesBroken {
+    std::string message;
+    std::vector<std::string> evidence;
+    bool operator==(const RulesBroken&) const = default;
+};
+
 struct ErrorReport {
     std::string procedure;
     int number = 0;

@@ -32,6 +32,7 @@ void Game::RefreshScoreBoard() {
 void Game::CheckEndOfGame() {
     Guard("CheckEndOfGame", [&] {
         if (rules::RoundCanGoOn(st_)) return;
+        if (FairHoldsSettle()) return;
 
         st_.RoundSettled = kTrue;
         RoundSummary r = rules::RoundResults(st_);

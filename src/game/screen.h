@@ -87,6 +87,10 @@ public:
     virtual void OnPeerGone() {}
     // The client has started connecting to host:port; the deal or "Unable to Connect." ends it.
     virtual void OnConnecting(const std::string& /*host*/, int /*port*/) {}
+    // A round has been dealt, fairly or openly.
+    virtual void OnDealKind(DealKind) {}
+    // The other program broke a fair round; the game ends after this.
+    virtual void OnRulesBroken(const RulesBroken&) {}
 };
 
 }  // namespace parlino

@@ -14,6 +14,10 @@
 namespace parlino {
 
 void Game::Data_Process(const std::string& body) {
+    if (body.rfind(kFairBody, 0) == 0) {
+        FairBody(body);
+        return;
+    }
     PeerMove move;
     const PeerRefusal refusal = CheckPeerBody(body, {st_, melds_}, move);
     if (refusal.number != 0) {
@@ -28,7 +32,9 @@ void Game::Data_Process(const std::string& body) {
             Message(text::kServerTooOld);
             break;
         case PeerMove::Kind::Play:
-            if (move.move.kind == Move::Kind::Deal) {
+            if (move.move.kind == Move::Kind::Deal && link_.FairDeal()) {
+                RulesBrokenBy("it dealt the cards openly", body);
+            } else if (move.move.kind == Move::Kind::Deal) {
                 ProcessDeal(move.move);
             } else {
                 ProcessMove(move.move);
@@ -41,6 +47,7 @@ void Game::Data_Process(const std::string& body) {
 }
 
 void Game::ProcessDeal(const Move& deal) {
+    fair_.reset();
     Guard("Data_Process", [&] { ClearTable(); });
     Guard("Data_Process", [&] { Deal(Side::Remote, deal.cards); });
 }
@@ -69,8 +76,10 @@ void Game::ShowMove(const Move& move) {
         applied = true;
     });
     if (!applied) return;
+    FairRecord(Side::Remote, move);
     switch (move.kind) {
         case Move::Kind::DrawStack:
+            if (fair_) FairRemoteDrew();
             ShowStackCount();
             RefreshHands('R');
             // The card drawn stays hidden from this side.

@@ -38,6 +38,8 @@ void Game::tcpTalker_DataArrival(int index, const std::string& data) {
     // behind the ones before them; a link that holds its input sends none meanwhile.
     if (Waiting() || framing_) {
         unread_ += data;
+        if (Waiting()) Run("tcpTalker_DataArrival", [&] { AnswerDrawEarly(); });
+        if (unread_.size() > kMaxParlinoFrame) link_.HoldIncoming(true);
         return;
     }
     Event("tcpTalker_DataArrival", [&] { DataArrival(data); });

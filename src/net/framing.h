@@ -32,7 +32,8 @@ inline std::size_t Room(const std::string& frame, const std::string& data, std::
     std::string head = frame.substr(0, 1 + kKindLength);
     if (head.size() < 1 + kKindLength) head += data.substr(at, 1 + kKindLength - head.size());
     const bool chat = head.size() < 1 + kKindLength || head.compare(1, kKindLength, kChatBody) == 0;
-    const std::size_t cap = chat ? kMaxChatFrame : kMaxMoveFrame;
+    const bool ours = !chat && head.compare(1, kKindLength, kParlinoBody) == 0;
+    const std::size_t cap = chat ? kMaxChatFrame : ours ? kMaxParlinoFrame : kMaxMoveFrame;
     return frame.size() >= cap ? 0 : cap - frame.size();
 }
 

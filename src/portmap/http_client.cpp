@@ -113,9 +113,14 @@ std::optional<HttpResponse> HttpExchange(const Url& url, std::string_view method
     const Descriptor s(ConnectTcp(url.host, url.port, deadline, source));
     if (!s.valid()) return {};
     // An IPv6 host in brackets, without its interface, which means nothing to the server.
-    const std::string host = url.host.find(':') == std::string::npos
-                                 ? url.host
-                                 : "[" + url.host.substr(0, url.host.find('%')) + "]";
+    std::string host;
+    if (url.host.find(':') == std::string::npos) {
+        host = url.host;
+    } else {
+        host.push_back('[');
+        host.append(url.host, 0, url.host.find('%'));
+        host.push_back(']');
+    }
     std::string request;
     request.append(method).append(" ").append(url.path).append(" HTTP/1.1\r\n");
     request.append("Host: ").append(host).append(":").append(std::to_string(url.port));

@@ -16,6 +16,8 @@ inline const std::string kKind = "P:";
 constexpr int kVersion = 1;
 // The private table: the key exchange over the invitation code, then sealed records.
 inline const std::string kPrivateTable = "cpace";
+// The fair deal: the round dealt by the two-party shuffle, on the sealed records.
+inline const std::string kFairDeal = "fair-deal";
 
 struct Hello {
     int version = kVersion;

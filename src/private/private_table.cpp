@@ -28,6 +28,7 @@ void PrivateTable::Reset() {
     candidate_ = 0;
     seated_ = false;
     proven_ = false;
+    fairDeal_ = false;
     peer_.clear();
     raw_.clear();
     buffer_.clear();
@@ -186,6 +187,7 @@ void PrivateTable::tcpTalker_ConnectionRequest(int index, long requestId) {
 void PrivateTable::tcpTalker_Connected(int index) {
     if (index != 0 || phase_ != Phase::Connecting) return;
     std::vector<std::string> offered{greeting::kPrivateTable};
+    if (offersFairDeal_) offered.push_back(greeting::kFairDeal);
     offered.insert(offered.end(), extras_.begin(), extras_.end());
     hello_ = greeting::HelloBody({greeting::kVersion, offered});
     phase_ = Phase::AwaitWelcome;

@@ -79,6 +79,8 @@ public:
     // logged, not put to the player in a box.
     void SetCutsResumed(bool resumed) { cutsResumed_ = resumed; }
     const TablePolicy& Policy() const { return policy_; }
+    // Whether this side offers the fair deal (it does unless told otherwise).
+    void SetOffersFairDeal(bool offers) { offersFairDeal_ = offers; }
     TableMark Mark() const { return mark_; }
     int FailedAttempts() const { return failures_; }
     void OnTimer();
@@ -99,6 +101,7 @@ public:
     std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
     void PeerProven(int element) override;
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
+    bool FairDeal() const override { return fairDeal_ && phase_ == Phase::Sealed; }
 
     // SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;
@@ -182,6 +185,8 @@ private:
     std::int64_t candidateSince_ = 0;
     int greetingWaitMs_ = kGreetingWaitMs;
     bool proven_ = false;  // the seated player has played
+    bool offersFairDeal_ = true;
+    bool fairDeal_ = false;  // both sides announced the fair deal
     bool cutsResumed_ = false;
     std::deque<long> waiting_;
 };

@@ -23,6 +23,7 @@ bool PrivateTable::ClientBody(const std::string& body) {
             ClientFails(table_text::kHandshakeBroken);
             return false;
         }
+        fairDeal_ = offersFairDeal_ && greeting::Has(welcome->capabilities, greeting::kFairDeal);
         for (const std::string& extra : extras_)
             if (greeting::Has(welcome->capabilities, extra)) agreed_.push_back(extra);
         welcome_ = body;

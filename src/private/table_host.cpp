@@ -21,6 +21,8 @@ bool PrivateTable::HostBody(const std::string& body) {
         hello_ = body;
         sid_ = RandomSid();
         std::vector<std::string> taken{greeting::kPrivateTable};
+        fairDeal_ = offersFairDeal_ && greeting::Has(hello->capabilities, greeting::kFairDeal);
+        if (fairDeal_) taken.push_back(greeting::kFairDeal);
         for (const std::string& extra : extras_) {
             // A socket pair this program made cannot be made again: nothing that outlives
             // one connection is taken on it.

@@ -65,6 +65,11 @@ public:
     void HoldIncoming(bool hold) override;
     std::string PeerAddress(int element) const override { return table_.PeerAddress(element); }
     void PeerProven(int element) override { table_.PeerProven(element); }
+    // A game that can be resumed is dealt openly for now: the journal carries moves, not the
+    // fair deal's bodies, and a drop would leave a fair round's reveals unanswered.
+    bool FairDeal() const override {
+        return table_.FairDeal() && !table_.Agreed(kResumeCapability);
+    }
     void OfferCode(const std::string& code) override { table_.OfferCode(code); }
 
     // SocketEvents

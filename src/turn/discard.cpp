@@ -60,8 +60,11 @@ void Game::OfferDiscard(int index) {
 void Game::Discard(int index) {
     Guard("Discard", [&] {
         const Integer c = st_.LocalHand[index];
+        ShowFair({c});
         TalkToRemote(kDiscardBody + nformat(c));
-        rules::Apply(st_, melds_, Side::Local, {Move::Kind::Discard, -1, {c}});
+        const Move discard{Move::Kind::Discard, -1, {c}};
+        rules::Apply(st_, melds_, Side::Local, discard);
+        FairRecord(Side::Local, discard);
         RefreshUpPile();
         SortHand();
         RefreshHands('L');

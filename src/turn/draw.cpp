@@ -10,21 +10,34 @@ namespace parlino {
 
 void Game::imgStack_Click() {
     Command("imgStack_Click", [&] {
+        if (AwaitingCard()) return;
         const Move draw{Move::Kind::DrawStack, -1, {}};
         if (rules::IsLegal(st_, melds_, Side::Local, draw) != rules::Refusal::None) return;
-        Integer card = 0;
-        Guard("GetTopCardFromStack",
-              [&] { card = rules::Apply(st_, melds_, Side::Local, draw).cards.front(); });
-        if (card <= 0) return;
-        ShowStackCount();
-        screen_.SetStackPicture(card);
-        Pause([this, card] {
-            screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
-            SortHand();
-            RefreshHands('L');
-            TalkToRemote(kDrawBody + nformat(card));
-            screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
-        });
+        // Dealt fairly, nobody knows the top card yet: it is asked for, and comes as an event.
+        if (fair_) {
+            RequestStackCard();
+            return;
+        }
+        TakeStackCard(true);
+    });
+}
+
+void Game::TakeStackCard(bool tell) {
+    const Move draw{Move::Kind::DrawStack, -1, {}};
+    Integer card = 0;
+    Guard("GetTopCardFromStack",
+          [&] { card = rules::Apply(st_, melds_, Side::Local, draw).cards.front(); });
+    if (card <= 0) return;
+    if (fair_) st_.Stack[st_.StackCount] = kUnknownCard;
+    FairRecord(Side::Local, draw);
+    ShowStackCount();
+    screen_.SetStackPicture(card);
+    Pause([this, card, tell] {
+        screen_.SetStackPicture(st_.StackCount > 0 ? kCardBack : kEmptyStack);
+        SortHand();
+        RefreshHands('L');
+        if (tell) TalkToRemote(kDrawBody + nformat(card));
+        screen_.OnMove({MoveEvent::Kind::Draw, Side::Local, {card}});
     });
 }
 
@@ -46,6 +59,7 @@ void Game::imgUpPile_Click(int index) {
         Pause([this, take, top] {
             for (int i = top; i >= take.index; --i) screen_.SetUpPileBorder(i, 0);
             std::vector<Integer> taken = rules::Apply(st_, melds_, Side::Local, take).cards;
+            FairRecord(Side::Local, take);
             SortHand();
             RefreshHands('L');
             RefreshUpPile();

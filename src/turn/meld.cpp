@@ -53,6 +53,7 @@ void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
         applied = true;
     });
     if (!applied) return;
+    FairRecord(Side::Local, move);
     SortHand();
     RefreshHands('L');
     screen_.RefreshMeldColumn(e.column);
@@ -61,6 +62,7 @@ void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {
     MoveEvent laid{layOff ? MoveEvent::Kind::LayOff : MoveEvent::Kind::Meld, Side::Local,
                    std::move(e.cards), -1, e.column};
     laid.points = e.points;
+    ShowFair(move.cards);
     TalkToRemote(layOff ? kMeldBody + nformat(e.column) + ":" + list : kNewMeldBody + list);
     RefreshScoreBoard();
     screen_.OnMove(laid);

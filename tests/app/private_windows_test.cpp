@@ -127,7 +127,11 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
                h.StackCount == c.StackCount &&
                host.form->game().Melds().ColumnCount() ==
                    client.form->game().Melds().ColumnCount() &&
-               (h.MyTurn != 0) != (c.MyTurn != 0);
+               (h.MyTurn != 0) != (c.MyTurn != 0) &&
+               // A fair round is scored once both sides have checked it, and a stack card
+               // drawn comes from the other side.
+               !host.form->game().RoundSettled() && !client.form->game().RoundSettled() &&
+               !host.form->game().AwaitingCard() && !client.form->game().AwaitingCard();
     };
     bot::Player hostPlayer(bot::Level::Default, 5);
     bot::Player clientPlayer(bot::Level::Default, 6);
@@ -220,6 +224,37 @@ TEST(PrivateWindows, TheComputerOpponentSitsAtASealedTableWithoutACode) {
     EXPECT_EQ(host.table.Mark(), TableMark::Unverified);
     EXPECT_FALSE(host.table.Policy().invitedOnly) << "the computer's own game needs no code";
     EXPECT_TRUE(host.boxes.texts.empty()) << host.boxes.texts.front();
+}
+
+// The window and the computer opponent both deal fairly: whole rounds, each scored after its
+// check, with the window's moves chosen as the default level would.
+TEST(PrivateWindows, AWindowAndTheComputerPlayWholeRoundsUnderTheFairDeal) {
+    qputenv("PARLINO_BOT", PARLINO_BOT_PATH);
+    PrivatePlayer host;
+    host.edge.outside = false;
+    host.form->findChild<QAction*>("mnuComputer")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return host.State().LocalCount == 7; }, 20000));
+    ASSERT_TRUE(host.table.FairDeal());
+    Game& g = host.form->game();
+    bot::Player player(bot::Level::Default, 7);
+    const auto myMove = [&] {
+        const rules::Phase phase = rules::PhaseOf(g.State());
+        return !g.Waiting() && !g.AwaitingCard() && phase.step != rules::Phase::Step::NoRound &&
+               phase.seat == Side::Local;
+    };
+    for (int n = 0; n < 2000 && g.State().GamesPlayed < 3; ++n) {
+        ASSERT_TRUE(WaitFor([&] { return g.State().GamesPlayed >= 3 || myMove(); }, 20000));
+        if (g.State().GamesPlayed >= 3) break;
+        ASSERT_NE(g.Fair(), nullptr) << "every round is dealt fairly";
+        const std::optional<bot::Move> move = player.Choose(g);
+        ASSERT_TRUE(move.has_value());
+        bot::Perform(g, *move);
+    }
+    EXPECT_GE(g.State().GamesPlayed, 3);
+    if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
+        host.form->grab().save(dir + "/fair-deal-computer.png");
+    for (const std::string& text : host.boxes.texts)
+        EXPECT_EQ(text.rfind("Discard ", 0), 0u) << text;
 }
 #endif
 

@@ -232,8 +232,15 @@ std::string BrokenInvariant(const Game& game, bool cardPlaces) {
         return "the meld table is not whole columns";
     if (!cardPlaces || (st.GamesPlayed == 0 && st.StackCount == 0)) return "";
     int seen[kNumCards + 1] = {};
+    int unknown = 0;  // a fair deal's cards this side does not know, in the stack or the other hand
     std::string fault;
     auto place = [&](Integer card, const char* where) {
+        const bool hidden =
+            where == std::string("the stack") || where == std::string("the remote hand");
+        if (card == kUnknownCard && hidden) {
+            ++unknown;
+            return;
+        }
         if (!IsCardCode(card)) {
             if (fault.empty()) fault = std::string("no card code in ") + where;
             return;
@@ -249,9 +256,12 @@ std::string BrokenInvariant(const Game& game, bool cardPlaces) {
         if (tag != 0) place(tag, "the table");
     }
     if (!fault.empty()) return fault;
+    int nowhere = 0;
     for (int c = 1; c <= kNumCards; ++c) {
-        if (seen[c] == 0) return "card " + std::to_string(c) + " nowhere";
+        if (seen[c] == 0 && unknown == 0) return "card " + std::to_string(c) + " nowhere";
+        if (seen[c] == 0) ++nowhere;
     }
+    if (nowhere != unknown) return "the unknown cards are not the cards unseen";
     return "";
 }
 

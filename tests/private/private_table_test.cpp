@@ -362,9 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ManInTheMiddleOfTheHandshake, ChangingAnyOfItIsAWrongGuess) {
     // Each greeting or share the relay changes leaves the two sides with different keys.
     const std::vector<std::pair<bool, std::string>> changes = {
-        {true, "WELCOME Parlino 1 cpace code"},  // the welcome: "code" turned to "open"
-        {false, "SHARE code"},                   // the client's share
-        {true, "SHARE "},                        // the host's share
+        {true, "WELCOME Parlino 1 cpace"},  // the welcome: "code" turned to "open"
+        {false, "SHARE code"},              // the client's share
+        {true, "SHARE "},                   // the host's share
         {false, "HELLO"}};
     for (const auto& [fromHost, head] : changes) {
         SCOPED_TRACE(head);

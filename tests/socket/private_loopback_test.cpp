@@ -105,8 +105,9 @@ struct PrivateLoopback : ::testing::Test {
             }
             Side& other = s == &host ? client : host;
             const int otherCount = other.game.State().RemoteCount;
+            // A fair deal's stack card comes back from the other side before the draw is done.
             if (!WaitUntil([&] {
-                    return other.game.State().RemoteCount != otherCount ||
+                    return (other.game.State().RemoteCount != otherCount && !g.AwaitingCard()) ||
                            host.screen.results.size() != before;
                 }))
                 return false;

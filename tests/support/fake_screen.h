@@ -34,6 +34,8 @@ public:
     std::vector<GameResult> games;
     std::vector<ErrorReport> errors;
     int peerGone = 0;
+    std::vector<DealKind> deals;
+    std::vector<RulesBroken> rulesBroken;
     std::vector<RefusedBody> refusedBodies;
     int cutOff = 0;  // the refused bodies after which the connection was ended; 0: never
     int silentPeers = 0;
@@ -159,6 +161,8 @@ public:
         roundBoards.push_back(scores);
     }
     void OnGameOver(const GameResult& result) override { games.push_back(result); }
+    void OnDealKind(DealKind kind) override { deals.push_back(kind); }
+    void OnRulesBroken(const RulesBroken& broken) override { rulesBroken.push_back(broken); }
     void OnErrorReported(const ErrorReport& report) override { errors.push_back(report); }
     void OnPeerGone() override { ++peerGone; }
     void OnPeerBodyRefused(const RefusedBody& refused) override {
