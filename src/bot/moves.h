@@ -31,6 +31,9 @@ struct View {
     // For the remote seat, the cards it saw the local seat take from the up pile, one bit per
     // code (the state records only those the local seat saw, in KnownCards).
     std::uint64_t takenByOther = 0;
+    // The cards of each column of `table` (Columns), when the caller keeps them; none: made
+    // from the table when asked.
+    const std::vector<MeldCards>* columns = nullptr;
 
     // A draw whose card is still on its way is no time to choose another move.
     static View Of(const Game& g) {

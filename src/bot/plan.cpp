@@ -348,10 +348,10 @@ private:
     void Add(Move m, std::optional<TableState>& sheet) {
         Use u;
         for (Integer c : m.cards) u.cards |= Bit(c);
-        std::vector<Integer> laid;
+        laid_.clear();
         if (!sheet) sheet = st_;
-        u.points = rules::ScoreLaid(*sheet, seat_, WholeMeld(m, columns_), &laid);
-        for (Integer c : laid) sheet->MeldPoints[c] = st_.MeldPoints[c];
+        u.points = rules::ScoreLaid(*sheet, seat_, WholeMeld(m, columns_), &laid_);
+        for (Integer c : laid_) sheet->MeldPoints[c] = st_.MeldPoints[c];
         u.move = std::move(m);
         uses_.push_back(std::move(u));
     }
@@ -442,6 +442,7 @@ private:
     Cards hand_ = 0;
     std::array<double, kNumCards + 1> gift_;  // set for the cards of the hand only
     std::vector<Use> uses_;
+    std::vector<Integer> laid_;  // the cards a scored use laid, kept for its room
     bool unknownDraw_ = false;
     Cards must_ = 0;
     Plan plan_;
@@ -449,10 +450,11 @@ private:
     long nodeLimit_ = kNodeLimit;
 };
 
-// The state as it would be after the seat's take from the up pile.
-TableState AfterTake(const View& v, const Move& take) {
+// The state as it would be after the seat's take from the up pile; `table` is a copy of the
+// view's table to apply it on, set back first.
+TableState AfterTake(const View& v, const Move& take, MeldTable& table) {
     TableState after = v.st;
-    MeldTable table = v.table;
+    table = v.table;
     rules::Apply(after, table, v.seat, take);
     return after;
 }
@@ -466,7 +468,9 @@ std::optional<Move> ChooseDraw(const View& v) {
     double bestScore = -std::numeric_limits<double>::infinity();
     const long share = PlanSearch::kDrawChoiceLimit / static_cast<long>(draws.size());
     const std::vector<Integer> seenTaken = v.SeenTaken();
-    const std::vector<MeldCards> columns = Columns(v.table);
+    std::vector<MeldCards> made;
+    const std::vector<MeldCards>& columns = v.columns ? *v.columns : (made = Columns(v.table));
+    MeldTable scratch;
     for (const Move& m : draws) {
         Plan plan;
         if (m.kind == Move::Kind::DrawStack) {
@@ -478,7 +482,7 @@ std::optional<Move> ChooseDraw(const View& v) {
             const Integer card = v.st.UpPile[m.index];
             const bool top = m.index == v.st.UpPileCount - 1;
             if (top && !CanLayDownAfterTake(v.st, v.table, card, v.seat)) continue;
-            const TableState after = AfterTake(v, m);
+            const TableState after = AfterTake(v, m, scratch);
             plan = PlanSearch(after, v.table, columns, v.seat, seenTaken).Best(false, card, share);
         }
         if (plan.found && plan.score > bestScore) {
@@ -491,7 +495,8 @@ std::optional<Move> ChooseDraw(const View& v) {
 
 std::optional<Move> ChoosePlay(const View& v) {
     if (!v.ToPlay()) return std::nullopt;
-    const std::vector<MeldCards> columns = Columns(v.table);
+    std::vector<MeldCards> made;
+    const std::vector<MeldCards>& columns = v.columns ? *v.columns : (made = Columns(v.table));
     PlanSearch search(v.st, v.table, columns, v.seat, v.SeenTaken());
     const Plan plan = search.Best(false, 0);
     if (!plan.found) {

@@ -39,6 +39,8 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
     // hand (the state keeps the other way round itself).
     std::uint64_t takenByLocal = 0;
     bool settled = false;
+    // The cards of each column, made again whenever a move changes the table.
+    std::vector<MeldCards> columns = Columns(table);
     // Plays a move the default level or the search chose from the oracle's lists; false when
     // the oracle refuses it after all. A take from below the top was judged as it was listed,
     // on this very table, and is not judged again.
@@ -51,6 +53,7 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
             for (int i = m.index; i < st.UpPileCount; ++i) takenByLocal |= BitOf(st.UpPile[i]);
         }
         const rules::Effect e = rules::Apply(st, table, seat, m);
+        if (m.kind == Move::Kind::Meld || m.kind == Move::Kind::LayOff) columns = Columns(table);
         settled = rules::EndsRound(st, seat, m, e);
         if (record) record->moves.emplace_back(seat, m);
         return true;
@@ -61,7 +64,7 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
             return std::nullopt;
         if (std::max(st.LocalCount, st.RemoteCount) > kPlayoutHandLimit) break;
         const Side seat = st.OnTurn();
-        const View view{st, table, false, seat, seat == Side::Remote ? takenByLocal : 0};
+        const View view{st, table, false, seat, seat == Side::Remote ? takenByLocal : 0, &columns};
         const std::optional<Move> m = view.ToDraw() ? ChooseDraw(view) : ChoosePlay(view);
         going = m && play(seat, *m);
     }

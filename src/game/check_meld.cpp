@@ -180,10 +180,12 @@ bool CheckCardMeld(const TableState& st, const MeldTable& table, Integer card, S
         std::size_t columnSize = 0;
         bool allOneValue = true;
         int first = 0;
-        for (int r = 0; m < columns && r < kMeldRows; ++r) {
-            const long at = static_cast<long>(m) * kMeldRows + r;
-            if (!table.Exists(at) || table.Tags[static_cast<std::size_t>(at)] <= 0) continue;
-            const Integer c = table.Tags[static_cast<std::size_t>(at)];
+        // The column's slots that exist, read straight from the tags.
+        const std::size_t from = static_cast<std::size_t>(m) * kMeldRows;
+        const std::size_t to = m < columns ? std::min(from + kMeldRows, table.Tags.size()) : from;
+        for (std::size_t at = from; at < to; ++at) {
+            const Integer c = table.Tags[at];
+            if (c <= 0) continue;
             if (columnSize++ == 0) first = GetCardValue(c);
             allOneValue = allOneValue && GetCardValue(c) == first;
             pool.Add(c, v);
@@ -226,8 +228,15 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side 
 bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card, Side seat) {
     const MeldCards pool = BasePool(st, seat, card);
     if (CanCompleteWith({}, pool, card)) return true;
+    MeldCards column;  // each column's cards in turn, in one buffer
+    column.reserve(kMeldRows);
     for (int m = 0; m < table.ColumnCount(); ++m) {
-        const MeldCards column = ColumnCards(table, m);
+        column.clear();
+        for (int r = 0; r < kMeldRows; ++r) {
+            const long at = static_cast<long>(m) * kMeldRows + r;
+            if (table.Exists(at) && table.Tags[static_cast<std::size_t>(at)] > 0)
+                column.push_back(table.Tags[static_cast<std::size_t>(at)]);
+        }
         if (!column.empty() && CanCompleteWith(column, pool, card)) return true;
     }
     return false;

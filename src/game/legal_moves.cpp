@@ -144,6 +144,7 @@ std::vector<Move> LegalMoves(const TableState& st, const MeldTable& melds, Side 
         if (IsLegal(st, melds, seat, m) == Refusal::None) moves.push_back(std::move(m));
     };
     if (phase.step == Phase::Step::Draw) {
+        moves.reserve(static_cast<std::size_t>(std::max<int>(st.UpPileCount, 0)) + 1);
         add({Move::Kind::DrawStack, -1, {}});
         for (int i = 0; i < st.UpPileCount; ++i) add({Move::Kind::TakeUp, i, {}});
         return moves;

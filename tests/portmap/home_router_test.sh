@@ -231,14 +231,16 @@ wait "$probe_pid" 2>/dev/null
 check "NAT-PMP's mapping is removed" not_mapped 9002
 
 # --- the router restarts: the loss is told at once, the mapping comes back with the router --
-stop_daemon() {  # stop_daemon [SIGNAL]: the router daemon ends (SIGTERM; SIGKILL after 10 s)
-    kill -"${1:-TERM}" "$daemon_pid" 2>/dev/null
-    # Gone, or a zombie that only waits for the wait below.
-    for _ in $(seq 100); do
-        awk '$3 != "Z" {exit 1}' "/proc/$daemon_pid/stat" 2>/dev/null || [ ! -e "/proc/$daemon_pid" ] &&
-            break
+ends_within() {  # ends_within PID TENTHS: the process is gone (or a zombie) within the time
+    for _ in $(seq "$2"); do
+        awk '$3 != "Z" {exit 1}' "/proc/$1/stat" 2>/dev/null || [ ! -e "/proc/$1" ] && return 0
         sleep 0.1
     done
+    return 1
+}
+stop_daemon() {  # stop_daemon [SIGNAL]: the router daemon ends (SIGTERM; SIGKILL after 10 s)
+    kill -"${1:-TERM}" "$daemon_pid" 2>/dev/null
+    ends_within "$daemon_pid" 100
     kill -9 "$daemon_pid" 2>/dev/null
     wait "$daemon_pid" 2>/dev/null
     daemon_pid=
@@ -439,13 +441,15 @@ release
 check "SIGTERM to the window removes its mapping" not_mapped 8895
 
 # --- a port nobody mapped stays closed, even with a program listening behind it -------------
-ip netns exec "$lan" timeout 30 "$bot" --serve --port 9100 --no-port-mapping --think-ms 0 \
+ip netns exec "$lan" timeout -k 5 30 "$bot" --serve --port 9100 --no-port-mapping --think-ms 0 \
     >"$work/closed.out" 2>&1 &
 closed=$!
 first_line "$work/closed.out" "listening on port 9100" >/dev/null
 check "--no-port-mapping asks the router nothing" not_mapped 9100
 check "an unmapped port is closed from wan" closed_from_wan 9100
-kill "$closed" 2>/dev/null; wait "$closed" 2>/dev/null
+kill "$closed" 2>/dev/null
+check "SIGTERM ends a host nobody joined (within 10 s)" ends_within "$closed" 100
+kill -9 "$closed" 2>/dev/null; wait "$closed" 2>/dev/null
 
 # --- SIGTERM and SIGINT remove the mapping too ---------------------------------------------
 port=9200
