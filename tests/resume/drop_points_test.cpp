@@ -174,5 +174,34 @@ INSTANTIATE_TEST_SUITE_P(
             "BehindOnAnotherTable", {3, 2, Digest("a")}, {2, 1, Digest("b")}, Why::StateDiffers}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Both sides send the shuffle's bodies at once, so both may lack some of the other's: each
+// sends its own again and applies the other's. A move among them still cannot cross.
+struct BothLack {
+    const char* name;
+    std::vector<std::string> mine;  // this side's bodies the other never received
+    Step step;
+};
+
+class BothLackBodies : public ::testing::TestWithParam<BothLack> {};
+
+TEST_P(BothLackBodies, AreExchangedOnlyWhenAllAreTheShufflesOwn) {
+    Side mine(Journal::kDefaultCapacity);
+    mine.Make("s:01,");
+    for (const std::string& body : GetParam().mine) mine.Make(body);
+    const std::uint32_t sent = mine.journal.Sent();
+    const Decision decision = Decide(mine.journal, {sent, 1, Digest("a")}, {3, 1, Digest("b")});
+    EXPECT_EQ(decision.step, GetParam().step);
+    if (decision.step != Step::Exchange) return;
+    EXPECT_EQ(decision.resend, GetParam().mine);
+    EXPECT_EQ(decision.awaited, 2U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BothLackBodies,
+    ::testing::Values(BothLack{"Reveals", {"P:FD:OPEN:3:aa", "P:FD:OPEN:5:bb"}, Step::Exchange},
+                      BothLack{"Secret", {"P:FD:SECRET:cc"}, Step::Exchange},
+                      BothLack{"AMoveAmongThem", {"P:FD:OPEN:3:aa", "M:D:05"}, Step::CannotResume}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace parlino::resume
