@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "socket/host_addresses.h"
 #include "socket/socket.h"
@@ -221,23 +222,27 @@ TEST(TwoWindows, PlaysTheComputerToTheEndOfAGameAndShowsEveryResult) {
     form.findChild<QAction*>("mnuComputer")->trigger();
     ASSERT_TRUE(WaitFor([&] { return host.State().Role == kServer; }, 4000));
     int rounds = 0;
+    qsizetype linesBefore = 0;  // the log's length when the last round's result was told
     bool shotMidRound = false;
     const auto gameOver = [&] { return form.Tally().gamesWon + form.Tally().gamesLost > 0; };
     PlayTheWindowsSide(form, gameOver, [&] {
         const app::SessionTally& t = form.Tally();
         if (t.roundsWon + t.roundsLost + t.roundsTied != rounds) {
             rounds = t.roundsWon + t.roundsLost + t.roundsTied;
-            // The result is among the latest lines but for the next deal's own line (on a
-            // loaded machine the tally may be counted a moment before the line is written).
-            const auto resultTold = [&] {
-                QStringList told = form.LogPanel().Lines();
-                told.removeIf([](const QString& line) { return line.contains(" dealt: "); });
-                for (int i = 0; i < 3 && !told.isEmpty(); ++i, told.removeLast()) {
-                    if (told.back().contains("round") || told.back().contains("game")) return true;
+            // The result is told among the lines written since the last one: on a loaded
+            // machine the tally may be counted a moment before the line is written, and the
+            // computer may already have dealt and played its next turn after it.
+            const auto toldAt = [&]() -> qsizetype {
+                const QStringList lines = form.LogPanel().Lines();
+                for (qsizetype i = linesBefore; i < lines.size(); ++i) {
+                    if (lines[i].contains(" dealt: ")) continue;
+                    if (lines[i].contains("round") || lines[i].contains("game")) return i;
                 }
-                return false;
+                return -1;
             };
-            EXPECT_TRUE(WaitFor(resultTold)) << form.LogPanel().Lines().back().toStdString();
+            EXPECT_TRUE(WaitFor([&] { return toldAt() >= 0; }))
+                << form.LogPanel().Lines().back().toStdString();
+            linesBefore = std::max(linesBefore, toldAt() + 1);
         }
         if (!shots.isEmpty() && !shotMidRound && rounds >= 1 && form.Marks().Marked().size() >= 1 &&
             form.game().Melds().ColumnCount() >= 2) {
