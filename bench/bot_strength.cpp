@@ -10,7 +10,9 @@
 //       although all but one of them made melds of their own. PARLINO_EACH_GAME set: a line
 //       per game as well. PARLINO_OTHER_THINK_MS: the other level's think time, when it
 //       is to differ; PARLINO_UNIFORM_DEALS first, other or both: that side's worlds dealt
-//       uniformly, without reading the opponent's turns.
+//       uniformly, without reading the opponent's turns; PARLINO_SEE_ALL set: the first
+//       side's worlds are all the true deal (it sees the opponent's hand and the stack;
+//       PARLINO_SEE_ALL=hand: the opponent's hand only, the stack dealt at random).
 //   bot_strength timing POSITIONS THINK_MS [THREADS [BUSY]]
 //       the strong level's decision time with the budget parlino-bot uses by default (the
 //       think time as the deadline), over positions from default-level games, with BUSY
@@ -96,12 +98,18 @@ Tally PlayGame(Level first, Level second, std::uint64_t seed, Budget b) {
         std::getenv("PARLINO_UNIFORM_DEALS") ? std::getenv("PARLINO_UNIFORM_DEALS") : "";
     budget.readOpponent = uniform != "first" && uniform != "both";
     other.readOpponent = uniform != "other" && uniform != "both";
+    const Game& myGame = firstServes ? match.Server() : match.Client();
+    // The first side sees the true deal (a measure of what reading the hidden cards
+    // perfectly would be worth; no level plays this way).
+    if (const char* all = std::getenv("PARLINO_SEE_ALL")) {
+        budget.seeAll = &myGame.State();
+        budget.seeStack = std::string(all) != "hand";
+    }
     (firstServes ? match.ServerPlayer() : match.ClientPlayer()).SetBudget(budget);
     (firstServes ? match.ClientPlayer() : match.ServerPlayer()).SetBudget(other);
     match.CheckMirror(false);
     match.Connect();
     Player& mine = firstServes ? match.ServerPlayer() : match.ClientPlayer();
-    const Game& myGame = firstServes ? match.Server() : match.Client();
     bool couldGoOut = false;
     Integer round = 0;
     while (match.GamesDone() < 1 && match.Step()) {

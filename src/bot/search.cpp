@@ -92,6 +92,30 @@ TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
     return *fewest;
 }
 
+// The view's table with the opponent's hand as it really is, and the stack as it really lies
+// or (`stack` false) dealt from the other unseen cards by `seed`.
+TableState TrueDeal(const PlayerView& v, const std::vector<Integer>& unseen, const TableState& real,
+                    bool stack, std::uint64_t seed) {
+    TableState st = v.st;
+    st.RemoteHand = real.RemoteHand;
+    if (stack) {
+        st.Stack = real.Stack;
+        return st;
+    }
+    CardSet theirs = 0;
+    for (int i = 0; i < real.RemoteCount; ++i) theirs |= BitOf(real.RemoteHand[i]);
+    std::vector<Integer> rest;
+    for (Integer c : unseen) {
+        if (!(theirs & BitOf(c))) rest.push_back(c);
+    }
+    Rng rng(seed);
+    for (std::size_t i = rest.size(); i > 1; --i) std::swap(rest[i - 1], rest[rng.Below(i)]);
+    for (int i = 0; i < st.StackCount; ++i)
+        st.Stack[i] =
+            static_cast<std::size_t>(i) < rest.size() ? rest[static_cast<std::size_t>(i)] : 0;
+    return st;
+}
+
 std::uint64_t WorldSeed(std::uint64_t seed, int world) {
     Rng mix(seed ^ (0xd1b54a32d192ed03ull * static_cast<std::uint64_t>(world + 1)));
     return mix.Next();
@@ -155,6 +179,8 @@ struct Stage {
     std::vector<Candidate> moves;
     std::vector<std::size_t> active;
     std::uint64_t seed = 0;
+    std::optional<TableState> seeAll;  // the true deal, when the search is to see it
+    bool seeStack = true;
     int from = 0, to = 0;
     int minWorlds = 0;  // worlds below it are played whatever the deadline
     Clock::time_point end = Clock::time_point::max();
@@ -215,7 +241,10 @@ struct Stage {
             for (std::size_t i = 0; i < active.size() && whole; ++i) {
                 const Candidate& c = moves[active[i]];
                 if (!dealt[c.view])
-                    dealt[c.view] = WeighedDeal(views[c.view], unseen, WorldSeed(seed, world));
+                    dealt[c.view] =
+                        seeAll ? TrueDeal(views[c.view], unseen, *seeAll, seeStack,
+                                          WorldSeed(seed, world))
+                               : WeighedDeal(views[c.view], unseen, WorldSeed(seed, world));
                 const std::optional<int> r =
                     Playout(views[c.view], *dealt[c.view], c.move, stopAt, stop);
                 whole = r.has_value();
@@ -412,6 +441,8 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
         stage->moves = candidates;
         stage->active = active;
         stage->seed = seed;
+        if (budget.seeAll) stage->seeAll = *budget.seeAll;
+        stage->seeStack = budget.seeStack;
         stage->from = from;
         stage->to = to;
         stage->minWorlds = budget.minWorlds;

@@ -34,6 +34,11 @@ struct SearchBudget {
     // The worlds weighed by what the opponent's draws and discards said (off: uniform deals,
     // for comparing the two).
     bool readOpponent = true;
+    // For measuring only, never set for a player: every world is this state (the true deal,
+    // the opponent's hand and the stack as they lie), so the search sees all. It must be the
+    // searching side's own game state and outlive the search.
+    const TableState* seeAll = nullptr;
+    bool seeStack = true;  // with seeAll: the stack as it lies too, else dealt at random
 };
 
 struct SearchStats {
