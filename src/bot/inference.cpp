@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/inference.h"
 
+#include "bot/plan.h"
 #include "game/card_facts.h"
 
 namespace parlino::bot {
@@ -13,10 +14,31 @@ void OpponentReading::Read(PlayerView& v, bool newRound) {
     // and the top of the up pile is its discard. Its draw came from the stack when the stack
     // is one card shorter than after this side's own draw; the up card it passed over is then
     // the one under its discard (this side's discard).
+    if (v.ToDraw()) lastDiscard_.reset();
     if (v.ToDraw() && lastStack_ >= 0 && up >= 1 && up <= static_cast<int>(CardArray::size())) {
         discarded_ |= BitOf(st.UpPile[up - 1]);
-        if (st.StackCount == lastStack_ - 1 && up >= 2) passed_ |= BitOf(st.UpPile[up - 2]);
+        const bool fromStack = st.StackCount == lastStack_ - 1;
+        if (fromStack && up >= 2) passed_ |= BitOf(st.UpPile[up - 2]);
+        // The table as the opponent saw it before its discard: its hand held the discard too,
+        // and it had drawn. A turn that took from the up pile is not read (what it took
+        // bounds its discard in ways the view does not keep).
+        if (fromStack && st.RemoteCount > 0 &&
+            st.RemoteCount < static_cast<int>(CardArray::size())) {
+            auto t = std::make_shared<TheirDiscard>();
+            t->st = st;
+            t->card = st.UpPile[up - 1];
+            t->st.UpPile[up - 1] = 0;
+            t->st.UpPileCount = static_cast<Integer>(up - 1);
+            t->st.MyTurn = kFalse;
+            t->st.HasDrawn = 1;
+            t->st.RemoteMustMeldCard = 0;
+            t->st.RemoteNoDiscardCard = 0;
+            t->table = v.table;
+            t->takenByUs = v.weTook;
+            lastDiscard_ = std::move(t);
+        }
     }
+    v.theirDiscard = lastDiscard_;
     lastStack_ = st.StackCount;
     v.theyPassed = passed_;
     v.theyDiscarded = discarded_;
@@ -55,6 +77,19 @@ int UsesOfRead(CardSet known, CardSet dealt, CardSet read) {
         uses += used;
     }
     return uses;
+}
+
+bool ExplainsDiscard(const TheirDiscard& t, const TableState& world) {
+    TableState st = t.st;
+    const int n = world.RemoteCount;
+    if (n + 1 > static_cast<int>(CardArray::size())) return true;
+    for (int i = 0; i < n; ++i) st.RemoteHand[i] = world.RemoteHand[i];
+    st.RemoteHand[n] = t.card;
+    st.RemoteCount = static_cast<Integer>(n + 1);
+    const View view{st, t.table, false, Side::Remote, t.takenByUs};
+    const std::optional<Move> m = ChoosePlay(view);
+    return m && m->kind == Move::Kind::Discard && m->cards.size() == 1 &&
+           m->cards.front() == t.card;
 }
 
 }  // namespace parlino::bot

@@ -7,6 +7,8 @@
 // them come up less often.
 #pragma once
 
+#include <memory>
+
 #include "bot/view.h"
 
 namespace parlino::bot {
@@ -20,6 +22,7 @@ public:
 
 private:
     CardSet passed_ = 0, discarded_ = 0;
+    std::shared_ptr<const TheirDiscard> lastDiscard_;  // read at this side's draw
     int lastStack_ = -1;  // the stack at this side's last view of the round; -1: none yet
 };
 
@@ -27,5 +30,9 @@ private:
 // (a set, or a run of three, with two of its cards), counting only melds that need a card of
 // `dealt`: the known cards are the same in every world, so they tell worlds no apart.
 int UsesOfRead(CardSet known, CardSet dealt, CardSet read);
+
+// Whether the opponent holding `hand` (its cards in `world`) would, playing as the default
+// level, have made the discard `t` records.
+bool ExplainsDiscard(const TheirDiscard& t, const TableState& world);
 
 }  // namespace parlino::bot

@@ -35,9 +35,9 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
                            PlayoutRecord* record) {
     TableState st = world;
     MeldTable table = v.table;
-    // The cards the local seat takes from the up pile: what the remote seat knows of its
-    // hand (the state keeps the other way round itself).
-    std::uint64_t takenByLocal = 0;
+    // The cards the local seat took from the up pile this round: what the remote seat knows of
+    // its hand (the state keeps the other way round itself).
+    std::uint64_t takenByLocal = v.weTook;
     bool settled = false;
     // The cards of each column, made again whenever a move changes the table.
     std::vector<MeldCards> columns = Columns(table);

@@ -64,12 +64,16 @@ namespace {
 // the uniform ones, so nothing changes where the opponent has shown nothing.
 constexpr std::uint64_t kReadOdds = 4;
 constexpr int kReadDeals = 8;
+// A deal in which the opponent, playing as the default level, would not have made its last
+// discard weighs as this many cards of the reading.
+constexpr int kUnexplainedDiscard = 2;
 
 TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
                        std::uint64_t seed) {
     const CardSet read = v.theyPassed | v.theyDiscarded;
     const int hidden = v.st.RemoteCount - static_cast<int>(v.theirKnown.size());
-    if (read == 0 || hidden <= 0) return DealWorld(v, unseen, seed);
+    const TheirDiscard* discard = v.theirDiscard.get();
+    if ((read == 0 && !discard) || hidden <= 0) return DealWorld(v, unseen, seed);
     CardSet known = 0;
     for (Integer c : v.theirKnown) known |= BitOf(c);
     Rng rng(seed ^ 0x5851f42d4c957f2dull);
@@ -80,7 +84,8 @@ TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
         CardSet dealt = 0;
         for (int i = static_cast<int>(v.theirKnown.size()); i < st.RemoteCount; ++i)
             dealt |= BitOf(st.RemoteHand[i]);
-        const int uses = UsesOfRead(known, dealt, read);
+        int uses = read != 0 ? UsesOfRead(known, dealt, read) : 0;
+        if (discard && !ExplainsDiscard(*discard, st)) uses += kUnexplainedDiscard;
         bool keep = true;
         for (int i = 0; i < uses && keep; ++i) keep = rng.Below(kReadOdds) == 0;
         if (keep) return st;
@@ -393,6 +398,7 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
     if (!budget.readOpponent) {
         v.theyPassed = 0;
         v.theyDiscarded = 0;
+        v.theirDiscard.reset();
     }
     // After the draw the default level's move stands for its whole turn, played from the
     // position after its melds, and every other discard after those melds is a candidate too:

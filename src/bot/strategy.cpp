@@ -3,6 +3,8 @@
 // plan (bot/plan.h) and the strong level's search (bot/search.h), which rests on that plan.
 #include "bot/strategy.h"
 
+#include <algorithm>
+
 #include "bot/plan.h"
 #include "bot/search.h"
 
@@ -11,16 +13,26 @@ namespace parlino::bot {
 PlayerView Player::Observe(const Game& g) {
     // A new round starts with a full stack again; what was seen before it is of no use.
     const bool newRound = g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_;
-    if (newRound) discarded_ = 0;
+    if (newRound) discarded_ = took_ = 0;
     round_ = g.State().GamesPlayed;
     stackCount_ = g.State().StackCount;
     PlayerView view = PlayerView::Of(g, discarded_);
     discarded_ = view.discarded;
+    view.weTook = took_;
     reading_.Read(view, newRound);
     return view;
 }
 
 std::optional<Move> Player::Choose(const PlayerView& view) {
+    const std::optional<Move> m = ChooseFor(view);
+    if (m && m->kind == Move::Kind::TakeUp) {
+        for (int i = std::max(0, m->index); i < view.st.UpPileCount; ++i)
+            took_ |= BitOf(view.st.UpPile[i]);
+    }
+    return m;
+}
+
+std::optional<Move> Player::ChooseFor(const PlayerView& view) {
     const View v = view.Visible();
     if (level_ == Level::Strong) {
         // A move of the turn the search chose is made without a new search; the think time

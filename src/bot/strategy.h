@@ -37,6 +37,8 @@ public:
     const SearchStats& LastSearch() const { return last_; }
 
 private:
+    std::optional<Move> ChooseFor(const PlayerView& view);
+
     Level level_;
     std::mt19937_64 rng_;
     SearchBudget budget_;
@@ -44,6 +46,7 @@ private:
     OpponentReading reading_;
     std::vector<PlannedMove> planned_;  // the rest of the strong level's turn, as it chose it
     CardSet discarded_ = 0;             // up-pile cards seen this round
+    CardSet took_ = 0;                  // up-pile cards this side took this round
     Integer round_ = -1;
     Integer stackCount_ = 0;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bot/moves.h"
@@ -20,6 +21,16 @@ inline CardSet BitOf(long code) {
     return IsCardCode(code) ? CardSet{1} << code : 0;
 }
 
+// The opponent's last discard and the table just before it as the opponent saw it (its hidden
+// cards erased, `takenByUs` the cards it had seen this side take from the up pile): a deal of
+// its hand should explain the discard.
+struct TheirDiscard {
+    TableState st;
+    MeldTable table;
+    Integer card = 0;
+    CardSet takenByUs = 0;
+};
+
 struct PlayerView {
     // A copy of the table state in which every hidden card is erased (0) and the counts are
     // kept: the stack holds StackCount zeros, the opponent's hand its known cards and then
@@ -34,6 +45,10 @@ struct PlayerView {
     // over for the stack, and the cards it discarded.
     CardSet theyPassed = 0;
     CardSet theyDiscarded = 0;
+    CardSet weTook = 0;  // the cards this side took from the up pile this round
+    // The opponent's discard since this side's last turn, when its turn was read (a draw from
+    // the stack, a discard, cards left in its hand); none otherwise.
+    std::shared_ptr<const TheirDiscard> theirDiscard;
 
     // `discardedSeen`: the up-pile cards seen earlier in the round, kept by the caller.
     static PlayerView Of(const Game& g, CardSet discardedSeen = 0);

@@ -77,6 +77,79 @@ TEST(BotInference, ReadsThePassedAndDiscardedCardsBetweenItsTurns) {
     EXPECT_EQ(fresh.theyPassed | fresh.theyDiscarded, CardSet{0});
 }
 
+TEST(BotInference, KeepsTheTableAsTheOpponentSawItBeforeADiscardAfterAStackDraw) {
+    const Spot afterMyDraw{.hand = {"2S", "4S", "6D", "8C", "TC", "QH", "KS", "5C"},
+                           .up = {"3D", "9S"},
+                           .stack = 20,
+                           .drawn = true};
+    const Spot afterStackDraw{
+        .hand = afterMyDraw.hand, .up = {"3D", "9S", "7H", "KC"}, .stack = 19};
+    const Spot afterUpTake{.hand = afterMyDraw.hand, .up = {"3D", "9S", "KC"}, .stack = 20};
+    const struct {
+        const char* name;
+        std::vector<Spot> views;
+        Integer discard;  // 0: none read
+    } cases[] = {
+        {"a draw from the stack and a discard", {afterMyDraw, afterStackDraw}, C("KC")},
+        {"a take from the up pile is not read", {afterMyDraw, afterUpTake}, 0},
+        {"the first view of a round", {afterStackDraw}, 0},
+        {"kept for the rest of this side's turn",
+         {afterMyDraw,
+          afterStackDraw,
+          {.hand = afterMyDraw.hand, .up = {"3D", "9S", "7H", "KC"}, .stack = 18, .drawn = true}},
+         C("KC")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpponentReading reading;
+        PlayerView v;
+        for (std::size_t i = 0; i < c.views.size(); ++i) {
+            v = ViewOf(c.views[i]);
+            reading.Read(v, i == 0);
+        }
+        if (c.discard == 0) {
+            EXPECT_EQ(v.theirDiscard, nullptr);
+            continue;
+        }
+        ASSERT_NE(v.theirDiscard, nullptr);
+        const TheirDiscard& t = *v.theirDiscard;
+        EXPECT_EQ(t.card, c.discard);
+        // Before the discard: the up pile without it, the opponent's turn after its draw.
+        EXPECT_EQ(t.st.UpPileCount, 3);
+        EXPECT_EQ(t.st.UpPile[2], C("7H"));
+        EXPECT_EQ(rules::PhaseOf(t.st), (rules::Phase{rules::Phase::Step::Play, Side::Remote}));
+        EXPECT_EQ(t.st.StackCount, 19);
+    }
+}
+
+TEST(BotInference, ADealExplainsTheDiscardWhenTheDefaultLevelWouldHaveMadeIt) {
+    // The opponent drew from the stack and discarded KC.
+    const Spot before{.hand = {"2S", "4S", "6D", "8C", "TC", "QH", "KS", "5C"},
+                      .up = {"3D", "9S"},
+                      .stack = 20,
+                      .drawn = true};
+    OpponentReading reading;
+    PlayerView v = ViewOf(before);
+    reading.Read(v, true);
+    v = ViewOf({.hand = before.hand, .up = {"3D", "9S", "7H", "KC"}, .stack = 19, .remote = 5});
+    reading.Read(v, false);
+    ASSERT_NE(v.theirDiscard, nullptr);
+    const struct {
+        const char* name;
+        std::vector<std::string> hand;  // the opponent's cards after the discard
+        bool explained;
+    } cases[] = {
+        {"small cards that hang together, the King alone", {"2D", "3D", "4H", "4C", "5H"}, true},
+        {"a set it would have laid down first", {"6S", "6H", "6C", "2D", "3H"}, false},
+        {"a pair of Kings kept, a lone Nine to throw", {"KD", "KH", "2D", "3H", "9C"}, false},
+    };
+    for (const auto& c : cases) {
+        TableState world = v.st;
+        Put(world.RemoteHand, world.RemoteCount, Cs(c.hand));
+        EXPECT_EQ(ExplainsDiscard(*v.theirDiscard, world), c.explained) << c.name;
+    }
+}
+
 TEST(BotInference, CountsTheReadCardsTheDealtCardsCouldHaveMelded) {
     const struct {
         const char* name;
@@ -134,6 +207,37 @@ TEST(BotInference, WorldsGiveAnOpponentTheMakingsOfAPassedCardLessOften) {
     EXPECT_GT(withPair[0], kWorlds / 20);
     EXPECT_LT(withPair[1] * 2, withPair[0]);
     EXPECT_GT(withPair[1], 0) << "weighed, not ruled out";
+}
+
+TEST(BotInference, WorldsExplainTheOpponentsLastDiscardMoreOften) {
+    const Spot before{.hand = {"2S", "4S", "6D", "8C", "TC", "QH", "KS", "5C"},
+                      .up = {"3D", "9S"},
+                      .stack = 33,
+                      .remote = 8,
+                      .drawn = true};
+    OpponentReading reading;
+    PlayerView read = ViewOf(before);
+    reading.Read(read, true);
+    read = ViewOf({.hand = before.hand, .up = {"3D", "9S", "7H", "KC"}, .stack = 32, .remote = 8});
+    reading.Read(read, false);
+    ASSERT_NE(read.theirDiscard, nullptr);
+    ASSERT_TRUE(read.Consistent());
+    PlayerView uniform = read;
+    uniform.theyPassed = uniform.theyDiscarded = 0;
+    uniform.theirDiscard.reset();
+    read.theyPassed = read.theyDiscarded = 0;  // the discard alone
+    constexpr int kWorlds = 500;
+    int explained[2] = {0, 0};
+    for (int w = 0; w < kWorlds; ++w) {
+        for (int weighed = 0; weighed < 2; ++weighed) {
+            const TableState st = WeighedWorld(weighed ? read : uniform, 5000 + w);
+            explained[weighed] += ExplainsDiscard(*read.theirDiscard, st);
+        }
+    }
+    std::printf("worlds that explain the discard: %d uniform, %d weighed of %d\n", explained[0],
+                explained[1], kWorlds);
+    EXPECT_GT(explained[1], explained[0] * 3 / 2);
+    EXPECT_GT(explained[0], 0);
 }
 
 }  // namespace
