@@ -20,10 +20,8 @@ void OpponentReading::Read(PlayerView& v, bool newRound) {
         const bool fromStack = st.StackCount == lastStack_ - 1;
         if (fromStack && up >= 2) passed_ |= BitOf(st.UpPile[up - 2]);
         // The table as the opponent saw it before its discard: its hand held the discard too,
-        // and it had drawn. A turn that took from the up pile is not read (what it took
-        // bounds its discard in ways the view does not keep).
-        if (fromStack && st.RemoteCount > 0 &&
-            st.RemoteCount < static_cast<int>(CardArray::size())) {
+        // and it had drawn.
+        if (st.RemoteCount > 0 && st.RemoteCount < static_cast<int>(CardArray::size())) {
             auto t = std::make_shared<TheirDiscard>();
             t->st = st;
             t->card = st.UpPile[up - 1];
@@ -35,6 +33,11 @@ void OpponentReading::Read(PlayerView& v, bool newRound) {
             t->st.RemoteNoDiscardCard = 0;
             t->table = v.table;
             t->takenByUs = v.weTook;
+            // After a take from the up pile, a card it took may have been barred as its
+            // discard; the view does not keep which.
+            if (!fromStack) {
+                for (Integer c : v.theirKnown) t->mayBeBarred |= BitOf(c);
+            }
             lastDiscard_ = std::move(t);
         }
     }
@@ -88,8 +91,8 @@ bool ExplainsDiscard(const TheirDiscard& t, const TableState& world) {
     st.RemoteCount = static_cast<Integer>(n + 1);
     const View view{st, t.table, false, Side::Remote, t.takenByUs};
     const std::optional<Move> m = ChoosePlay(view);
-    return m && m->kind == Move::Kind::Discard && m->cards.size() == 1 &&
-           m->cards.front() == t.card;
+    if (!m || m->kind != Move::Kind::Discard || m->cards.size() != 1) return false;
+    return m->cards.front() == t.card || (t.mayBeBarred & BitOf(m->cards.front())) != 0;
 }
 
 }  // namespace parlino::bot

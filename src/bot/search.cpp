@@ -63,10 +63,10 @@ namespace {
 // none is kept, the deal with the fewest such cards stands. Worlds that need no redeal are
 // the uniform ones, so nothing changes where the opponent has shown nothing.
 constexpr std::uint64_t kReadOdds = 4;
-constexpr int kReadDeals = 8;
+constexpr int kReadDeals = 24;
 // A deal in which the opponent, playing as the default level, would not have made its last
 // discard weighs as this many cards of the reading.
-constexpr int kUnexplainedDiscard = 2;
+constexpr int kUnexplainedDiscard = 3;
 
 TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
                        std::uint64_t seed) {

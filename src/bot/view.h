@@ -29,6 +29,7 @@ struct TheirDiscard {
     MeldTable table;
     Integer card = 0;
     CardSet takenByUs = 0;
+    CardSet mayBeBarred = 0;  // cards it took this turn that it may not have been allowed to throw
 };
 
 struct PlayerView {

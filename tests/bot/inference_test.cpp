@@ -77,27 +77,45 @@ TEST(BotInference, ReadsThePassedAndDiscardedCardsBetweenItsTurns) {
     EXPECT_EQ(fresh.theyPassed | fresh.theyDiscarded, CardSet{0});
 }
 
-TEST(BotInference, KeepsTheTableAsTheOpponentSawItBeforeADiscardAfterAStackDraw) {
+TEST(BotInference, KeepsTheTableAsTheOpponentSawItBeforeItsDiscard) {
     const Spot afterMyDraw{.hand = {"2S", "4S", "6D", "8C", "TC", "QH", "KS", "5C"},
                            .up = {"3D", "9S"},
                            .stack = 20,
                            .drawn = true};
     const Spot afterStackDraw{
         .hand = afterMyDraw.hand, .up = {"3D", "9S", "7H", "KC"}, .stack = 19};
-    const Spot afterUpTake{.hand = afterMyDraw.hand, .up = {"3D", "9S", "KC"}, .stack = 20};
+    // The opponent took this side's discard 7H from the top, then discarded KC.
+    const Spot afterUpTake{
+        .hand = afterMyDraw.hand, .up = {"3D", "9S", "KC"}, .stack = 20, .known = {"7H"}};
     const struct {
         const char* name;
         std::vector<Spot> views;
         Integer discard;  // 0: none read
+        std::vector<std::string> upBefore;
+        int stackBefore;
+        std::vector<std::string> mayBeBarred;
     } cases[] = {
-        {"a draw from the stack and a discard", {afterMyDraw, afterStackDraw}, C("KC")},
-        {"a take from the up pile is not read", {afterMyDraw, afterUpTake}, 0},
-        {"the first view of a round", {afterStackDraw}, 0},
+        {"a draw from the stack and a discard",
+         {afterMyDraw, afterStackDraw},
+         C("KC"),
+         {"3D", "9S", "7H"},
+         19,
+         {}},
+        {"a take from the up pile and a discard",
+         {afterMyDraw, afterUpTake},
+         C("KC"),
+         {"3D", "9S"},
+         20,
+         {"7H"}},
+        {"the first view of a round", {afterStackDraw}, 0, {}, 0, {}},
         {"kept for the rest of this side's turn",
          {afterMyDraw,
           afterStackDraw,
           {.hand = afterMyDraw.hand, .up = {"3D", "9S", "7H", "KC"}, .stack = 18, .drawn = true}},
-         C("KC")},
+         C("KC"),
+         {"3D", "9S", "7H"},
+         19,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,10 +133,12 @@ TEST(BotInference, KeepsTheTableAsTheOpponentSawItBeforeADiscardAfterAStackDraw)
         const TheirDiscard& t = *v.theirDiscard;
         EXPECT_EQ(t.card, c.discard);
         // Before the discard: the up pile without it, the opponent's turn after its draw.
-        EXPECT_EQ(t.st.UpPileCount, 3);
-        EXPECT_EQ(t.st.UpPile[2], C("7H"));
+        std::vector<Integer> up;
+        for (int i = 0; i < t.st.UpPileCount; ++i) up.push_back(t.st.UpPile[i]);
+        EXPECT_EQ(up, Cs(c.upBefore));
         EXPECT_EQ(rules::PhaseOf(t.st), (rules::Phase{rules::Phase::Step::Play, Side::Remote}));
-        EXPECT_EQ(t.st.StackCount, 19);
+        EXPECT_EQ(t.st.StackCount, c.stackBefore);
+        EXPECT_EQ(t.mayBeBarred, SetOf(c.mayBeBarred));
     }
 }
 

@@ -95,6 +95,20 @@ TEST_P(DefaultDraw, ChoosesTheDraw) {
 INSTANTIATE_TEST_SUITE_P(BotStrategy, DefaultDraw, ::testing::ValuesIn(kDraws),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BotStrategy, RemembersTheUpPileCardsItTookUntilTheRoundEnds) {
+    // The run's makings: the take from below the top brings 5H and the two above it.
+    Core core(Make({.hand = With({"6H", "7H"}), .up = {"5H", "KD", "3S"}}));
+    Player player(Level::Default, 1);
+    const std::optional<Move> take = player.Choose(core.game);
+    ASSERT_TRUE(take.has_value());
+    ASSERT_EQ(take->kind, Move::Kind::TakeUp);
+    Perform(core.game, *take);
+    EXPECT_EQ(player.Observe(core.game).weTook, BitOf(C("5H")) | BitOf(C("KD")) | BitOf(C("3S")));
+    // The next round starts with nothing taken.
+    core.game.MutableState().GamesPlayed = 2;
+    EXPECT_EQ(player.Observe(core.game).weTook, CardSet{0});
+}
+
 TEST(BotStrategy, LaysEverythingDownAndGoesOutWithTheLastCard) {
     Core core(Make({.hand = {"5H", "6H", "7H", "8S", "8D", "8C", "2S", "TC"},
                     .up = {"3D"},
