@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/inference.h"
 
+#include <bit>
+
 #include "bot/plan.h"
 #include "game/card_facts.h"
 
@@ -14,7 +16,14 @@ void OpponentReading::Read(PlayerView& v, bool newRound) {
     // and the top of the up pile is its discard. Its draw came from the stack when the stack
     // is one card shorter than after this side's own draw; the up card it passed over is then
     // the one under its discard (this side's discard).
-    if (v.ToDraw()) lastDiscard_.reset();
+    std::shared_ptr<const TheirDiscard> before;
+    if (v.ToDraw()) before = std::move(lastDiscard_);
+    CardSet hand = 0, upNow = 0, tableNow = 0;
+    for (int i = 0; i < st.LocalCount && i < static_cast<int>(CardArray::size()); ++i)
+        hand |= BitOf(st.LocalHand[i]);
+    for (int i = 0; i < up && i < static_cast<int>(CardArray::size()); ++i)
+        upNow |= BitOf(st.UpPile[i]);
+    for (Integer tag : v.table.Tags) tableNow |= BitOf(tag);
     if (v.ToDraw() && lastStack_ >= 0 && up >= 1 && up <= static_cast<int>(CardArray::size())) {
         discarded_ |= BitOf(st.UpPile[up - 1]);
         const bool fromStack = st.StackCount == lastStack_ - 1;
@@ -38,11 +47,20 @@ void OpponentReading::Read(PlayerView& v, bool newRound) {
             if (!fromStack) {
                 for (Integer c : v.theirKnown) t->mayBeBarred |= BitOf(c);
             }
+            // This side's discard went on the up pile; what of it is gone, the opponent took.
+            const CardSet ours = lastHand_ & ~hand;
+            t->fromStack = fromStack;
+            t->took = fromStack ? 0 : (lastUp_ | ours) & ~(upNow & ~BitOf(t->card));
+            t->laid = tableNow & ~lastTable_;
+            t->earlier = std::move(before);
             lastDiscard_ = std::move(t);
         }
     }
     v.theirDiscard = lastDiscard_;
     lastStack_ = st.StackCount;
+    lastHand_ = hand;
+    lastUp_ = upNow;
+    lastTable_ = tableNow;
     v.theyPassed = passed_;
     v.theyDiscarded = discarded_;
 }
@@ -93,6 +111,44 @@ bool ExplainsDiscard(const TheirDiscard& t, const TableState& world) {
     const std::optional<Move> m = ChoosePlay(view);
     if (!m || m->kind != Move::Kind::Discard || m->cards.size() != 1) return false;
     return m->cards.front() == t.card || (t.mayBeBarred & BitOf(m->cards.front())) != 0;
+}
+
+int UnexplainedDiscards(const TheirDiscard& last, const TableState& world, std::uint64_t seed,
+                        int turns) {
+    CardSet hand = 0;  // after the turn being looked at
+    for (int i = 0; i < world.RemoteCount && i < static_cast<int>(CardArray::size()); ++i)
+        hand |= BitOf(world.RemoteHand[i]);
+    // The cards it is seen to have taken from the up pile came from nowhere else.
+    CardSet taken = 0;
+    int n = 0;
+    for (const TheirDiscard* t = &last; t && n < turns; t = t->earlier.get(), ++n) taken |= t->took;
+    int unexplained = 0;
+    n = 0;
+    for (const TheirDiscard* t = &last; t && n < turns; t = t->earlier.get(), ++n) {
+        TableState st = world;
+        int count = 0;
+        for (CardSet left = hand; left != 0 && count < static_cast<int>(CardArray::size());
+             left &= left - 1)
+            st.RemoteHand[count++] = static_cast<Integer>(std::countr_zero(left));
+        st.RemoteCount = static_cast<Integer>(count);
+        unexplained += !ExplainsDiscard(*t, st);
+        // The hand before this turn: the discard and what it laid back, what it drew out.
+        CardSet before = hand | BitOf(t->card) | t->laid;
+        if (!t->fromStack) {
+            before &= ~t->took;
+        } else {
+            const CardSet could = before & ~taken;
+            const int k = std::popcount(could);
+            if (k == 0) break;
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            int pick = static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(k));
+            CardSet left = could;
+            for (; pick > 0; --pick) left &= left - 1;
+            before &= ~(left & -left);
+        }
+        hand = before;
+    }
+    return unexplained;
 }
 
 }  // namespace parlino::bot

@@ -23,6 +23,8 @@ public:
 private:
     CardSet passed_ = 0, discarded_ = 0;
     std::shared_ptr<const TheirDiscard> lastDiscard_;  // read at this side's draw
+    // This side's hand, the up pile and the table's cards at its last view.
+    CardSet lastHand_ = 0, lastUp_ = 0, lastTable_ = 0;
     int lastStack_ = -1;  // the stack at this side's last view of the round; -1: none yet
 };
 
@@ -34,5 +36,12 @@ int UsesOfRead(CardSet known, CardSet dealt, CardSet read);
 // Whether the opponent holding `hand` (its cards in `world`) would, playing as the default
 // level, have made the discard `t` records.
 bool ExplainsDiscard(const TheirDiscard& t, const TableState& world);
+
+// How many of the opponent's last `turns` discards (the newest `last`, then the ones before
+// it) the default level holding the world's hand would not have made. The hand of an earlier
+// turn is the world's with the cards it played since put back and the cards it drew since
+// taken out: which card came from the stack on each turn is drawn by `seed`.
+int UnexplainedDiscards(const TheirDiscard& last, const TableState& world, std::uint64_t seed,
+                        int turns);
 
 }  // namespace parlino::bot

@@ -64,9 +64,12 @@ namespace {
 // the uniform ones, so nothing changes where the opponent has shown nothing.
 constexpr std::uint64_t kReadOdds = 4;
 constexpr int kReadDeals = 24;
-// A deal in which the opponent, playing as the default level, would not have made its last
-// discard weighs as this many cards of the reading.
+// A deal in which the opponent, playing as the default level, would not have made one of its
+// last discards weighs as this many cards of the reading.
 constexpr int kUnexplainedDiscard = 3;
+// The opponent's turns read back: each further one is guessed at more (which card it drew
+// from the stack on each turn since is drawn at random) and costs a plan.
+constexpr int kReadTurns = 3;
 
 TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
                        std::uint64_t seed) {
@@ -85,7 +88,8 @@ TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
         for (int i = static_cast<int>(v.theirKnown.size()); i < st.RemoteCount; ++i)
             dealt |= BitOf(st.RemoteHand[i]);
         int uses = read != 0 ? UsesOfRead(known, dealt, read) : 0;
-        if (discard && !ExplainsDiscard(*discard, st)) uses += kUnexplainedDiscard;
+        if (discard)
+            uses += kUnexplainedDiscard * UnexplainedDiscards(*discard, st, rng.Next(), kReadTurns);
         bool keep = true;
         for (int i = 0; i < uses && keep; ++i) keep = rng.Below(kReadOdds) == 0;
         if (keep) return st;

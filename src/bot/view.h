@@ -30,6 +30,12 @@ struct TheirDiscard {
     Integer card = 0;
     CardSet takenByUs = 0;
     CardSet mayBeBarred = 0;  // cards it took this turn that it may not have been allowed to throw
+    // Its turn as a whole: the draw came from the stack, or `took` these up-pile cards; it
+    // laid down `laid` before the discard.
+    bool fromStack = true;
+    CardSet took = 0;
+    CardSet laid = 0;
+    std::shared_ptr<const TheirDiscard> earlier;  // its turn before, when read; none otherwise
 };
 
 struct PlayerView {

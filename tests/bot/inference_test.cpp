@@ -170,6 +170,48 @@ TEST(BotInference, ADealExplainsTheDiscardWhenTheDefaultLevelWouldHaveMadeIt) {
     }
 }
 
+TEST(BotInference, CountsTheDiscardsOfEarlierTurnsAHandCouldNotHaveMade) {
+    // Two turns of the opponent's, each a draw from the stack: KC thrown, then 9C.
+    const std::vector<std::string> mine = {"2S", "4S", "6D", "8C", "TC", "QH", "KS", "5C"};
+    const std::vector<Spot> views = {
+        {.hand = mine, .up = {"3D", "9S"}, .stack = 20, .drawn = true},
+        {.hand = mine, .up = {"3D", "9S", "7H", "KC"}, .stack = 19, .remote = 5},
+        {.hand = mine, .up = {"3D", "9S", "7H", "KC"}, .stack = 18, .remote = 5, .drawn = true},
+        {.hand = mine, .up = {"3D", "9S", "7H", "KC", "5S", "9C"}, .stack = 17, .remote = 5},
+    };
+    OpponentReading reading;
+    PlayerView v;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        v = ViewOf(views[i]);
+        reading.Read(v, i == 0);
+    }
+    ASSERT_NE(v.theirDiscard, nullptr);
+    ASSERT_NE(v.theirDiscard->earlier, nullptr);
+    EXPECT_EQ(v.theirDiscard->earlier->card, C("KC"));
+    const struct {
+        const char* name;
+        std::vector<std::string> hand;  // the opponent's now
+        int turns, least, most;         // over the seeds
+    } cases[] = {
+        {"small cards that hang together", {"2D", "3D", "4H", "4C", "5H"}, 2, 0, 0},
+        {"a set it would have laid on both turns, whichever card it drew",
+         {"6S", "6H", "6C", "6D", "2H"},
+         2,
+         2,
+         2},
+        {"only the last turn read", {"6S", "6H", "6C", "6D", "2H"}, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        TableState world = v.st;
+        Put(world.RemoteHand, world.RemoteCount, Cs(c.hand));
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            const int n = UnexplainedDiscards(*v.theirDiscard, world, seed, c.turns);
+            EXPECT_GE(n, c.least) << c.name << ", seed " << seed;
+            EXPECT_LE(n, c.most) << c.name << ", seed " << seed;
+        }
+    }
+}
+
 TEST(BotInference, CountsTheReadCardsTheDealtCardsCouldHaveMelded) {
     const struct {
         const char* name;
