@@ -4,7 +4,9 @@
 // discards such a card, is seldom holding those two cards. The strong level reads, from one
 // of its own turns to the next, the up card the opponent passed over for the stack and the
 // card it discarded, and deals the worlds of its search so that hands which would have used
-// them come up less often.
+// them come up less often. It also keeps the table as the opponent saw it before each of its
+// discards, so that a dealt hand can be tried: would the default level, holding it, have
+// thrown that card (and laid down nothing more)? Hands that would not come up less often.
 #pragma once
 
 #include <memory>

@@ -59,9 +59,11 @@ namespace {
 
 // A world weighed by what the opponent's turns said (OpponentReading): a deal that gives the
 // opponent the makings of a meld with a card it passed over or discarded is kept only with
-// odds of 1 in kReadOdds for each such card, else dealt again, at most kReadDeals times; when
-// none is kept, the deal with the fewest such cards stands. Worlds that need no redeal are
-// the uniform ones, so nothing changes where the opponent has shown nothing.
+// odds of 1 in kReadOdds for each such card, and one in which it would not have made one of
+// its last discards as kUnexplainedDiscard such cards; else it is dealt again, at most
+// kReadDeals times; when none is kept, the deal with the fewest such cards stands. Worlds
+// that need no redeal are the uniform ones, so nothing changes where the opponent has shown
+// nothing.
 constexpr std::uint64_t kReadOdds = 4;
 constexpr int kReadDeals = 24;
 // A deal in which the opponent, playing as the default level, would not have made one of its

@@ -87,9 +87,10 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& budget, std::ui
 // play, the hand as planned), taken off the plan; otherwise none, and the plan is dropped.
 std::optional<Move> NextPlanned(std::vector<PlannedMove>& plan, const PlayerView& v);
 
-// One world of the search as `seed` deals it: DealWorld's, weighed by v.theyPassed and
-// v.theyDiscarded (a deal that gives the opponent the makings of a meld with such a card is
-// mostly dealt again).
+// One world of the search as `seed` deals it: DealWorld's, weighed by v.theyPassed,
+// v.theyDiscarded and v.theirDiscard (a deal that gives the opponent the makings of a meld
+// with such a card, or in which it would not have made its last discards, is mostly dealt
+// again).
 TableState WeighedWorld(const PlayerView& v, std::uint64_t seed);
 
 }  // namespace parlino::bot
