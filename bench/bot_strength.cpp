@@ -18,7 +18,7 @@
 //       think time as the deadline), over positions from default-level games, with BUSY
 //       threads spinning beside it; the moves later than the think time + 50 ms, and how
 //       often a search under another seed makes the same choice (PARLINO_SHOW_REPEATS set:
-//       the two choices where they differ).
+//       the two choices where they differ; PARLINO_WORLDS=N: N deals a decision instead).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -224,13 +224,16 @@ int Timing(int positions, int thinkMs, int threads, int busy) {
             }
         }
     }
+    // PARLINO_WORLDS: that many deals a decision instead of the think time.
+    const int fixedWorlds =
+        std::getenv("PARLINO_WORLDS") ? std::atoi(std::getenv("PARLINO_WORLDS")) : 0;
     std::vector<double> ms;
     int late = 0, searched = 0, repeated = 0;
     long worlds = 0, playouts = 0;
     double seconds = 0;
     for (std::size_t i = 0; i < views.size(); ++i) {
         const auto start = std::chrono::steady_clock::now();
-        SearchBudget budget = ThinkBudget(thinkMs, 0, threads, start);
+        SearchBudget budget = ThinkBudget(thinkMs, fixedWorlds, threads, start);
         if (const char* z = std::getenv("PARLINO_CONFIDENCE")) budget.confidence = std::atof(z);
         SearchStats stats;
         const std::optional<Move> chosen = SearchMove(views[i], budget, i, &stats);
@@ -240,7 +243,8 @@ int Timing(int positions, int thinkMs, int threads, int busy) {
         late += thinkMs > 0 && ms.back() > thinkMs + 50;
         if (stats.candidates > 1) {
             ++searched;
-            SearchBudget again = ThinkBudget(thinkMs, 0, threads, std::chrono::steady_clock::now());
+            SearchBudget again =
+                ThinkBudget(thinkMs, fixedWorlds, threads, std::chrono::steady_clock::now());
             again.confidence = budget.confidence;
             const std::optional<Move> second = SearchMove(views[i], again, i + 1'000'003, nullptr);
             repeated += second == chosen;
