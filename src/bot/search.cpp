@@ -69,9 +69,10 @@ constexpr int kReadDeals = 24;
 // A deal in which the opponent, playing as the default level, would not have made one of its
 // last discards weighs as this many cards of the reading.
 constexpr int kUnexplainedDiscard = 3;
-// The opponent's turns read back: each further one is guessed at more (which card it drew
-// from the stack on each turn since is drawn at random) and costs a plan.
-constexpr int kReadTurns = 3;
+// The opponent's turns read back. Each further one is guessed at more (which card it drew
+// from the stack on each turn since is drawn at random) and costs a plan: reading three won
+// no more games than reading the last one, at a quarter more time a search.
+constexpr int kReadTurns = 1;
 
 TableState WeighedDeal(const PlayerView& v, const std::vector<Integer>& unseen,
                        std::uint64_t seed) {
@@ -397,7 +398,7 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
     if (moves.size() == 1 || !plan || !v.Consistent()) return plan ? plan : moves.front();
     // The default level's move is the one to beat: the search departs from it only where the
     // worlds show a clear gain, so the few worlds of a short think time cannot make it worse.
-    const std::size_t base =
+    std::size_t base =
         static_cast<std::size_t>(std::find(moves.begin(), moves.end(), *plan) - moves.begin());
     if (base == moves.size()) moves.push_back(*plan);
 
@@ -431,6 +432,17 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
         if (!turn.lays.empty() && turn.discard) {
             views.push_back(turn.after);
             candidates[base] = {1, turn.discard->move};
+            // The melds the default level lays are laid: a discard that would hold them back
+            // in the hand is no candidate (it leaves the opponent's going out to cost them all).
+            std::vector<Candidate> laying;
+            std::size_t baseAt = 0;
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                const Candidate& c = candidates[i];
+                if (i == base) baseAt = laying.size();
+                if (c.view == 1 || c.move.kind != Move::Kind::Discard) laying.push_back(c);
+            }
+            candidates = std::move(laying);
+            base = baseAt;
             for (const Move& d : LegalPlays(turn.after.Visible())) {
                 if (d.kind == Move::Kind::Discard && d != turn.discard->move)
                     candidates.push_back({1, d});

@@ -6,7 +6,7 @@
 // runs long is cut and valued by what each hand holds after its best melds). Every move meets
 // the same worlds, so the comparison is between moves rather than between lucky and unlucky
 // deals. The first worlds are played for every legal move, the rest only for the few that
-// led, and the default level's move is left only for a gain of several standard errors.
+// led, and the default level's move is left only for a gain of one and a half standard errors.
 #pragma once
 
 #include <atomic>
@@ -27,9 +27,11 @@ struct SearchBudget {
     std::optional<Clock::time_point> end;  // no new world is started after it
     int thinkMs = 0;  // with no `end`: a deadline this long after each search starts
     int threads = 1;  // the calling thread and threads - 1 helpers
-    // How many standard errors a move's mean gain over the default level's move must reach:
-    // enough that among a dozen candidates chance alone seldom finds one.
-    double confidence = 3.0;
+    // How many standard errors a move's mean gain over the default level's move must reach.
+    // At 64 deals a decision 1.5 won 88 % of 1,000 games against the default level, 2 won
+    // 86 % and 3 won 80 %: the default level's move is a weaker choice than a move that leads
+    // it by a little, and the later deals go to the few leaders anyway.
+    double confidence = 1.5;
     const std::atomic<bool>* cancel = nullptr;
     // The worlds weighed by what the opponent's draws and discards said (off: uniform deals,
     // for comparing the two).
