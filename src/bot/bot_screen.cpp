@@ -45,10 +45,14 @@ void BotScreen::OnPeerGone() {
 
 void BotScreen::OnConnecting(const std::string& host, int port) {
     // An IPv6 address with a port goes in brackets.
-    connectingTo = host;
+    connectingTo.clear();
+    const bool bracket = port != kGamePort && port != 0 && host.find(':') != std::string::npos;
+    if (bracket) connectingTo.push_back('[');
+    connectingTo.append(host);
+    if (bracket) connectingTo.push_back(']');
     if (port != kGamePort && port != 0) {
-        if (host.find(':') != std::string::npos) connectingTo = "[" + host + "]";
-        connectingTo += ":" + std::to_string(port);
+        connectingTo.push_back(':');
+        connectingTo.append(std::to_string(port));
     }
 }
 
