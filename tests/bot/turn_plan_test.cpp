@@ -101,5 +101,35 @@ TEST(BotTurnPlan, APlannedMoveIsMadeOnlyInThePositionItWasPlannedFor) {
     }
 }
 
+TEST(BotTurnPlan, TheMeldsTheDefaultLevelLaysAreNeverHeldBackInTheHand) {
+    // A discard with the set still held may lead on a few deals; it is no candidate.
+    const struct {
+        const char* name;
+        Spot spot;
+    } cases[] = {
+        {"a set of Jacks against a big hand",
+         {.hand = {"JS", "JC", "JH", "4C", "9D", "KS"},
+          .melds = {{"2H", "3H", "4H", "5H", "6H", "7H", "8H"}},
+          .stack = 25,
+          .remote = 14,
+          .drawn = true}},
+        {"a run of clubs against a small hand",
+         {.hand = {"5C", "6C", "7C", "QD", "2S", "9H"}, .stack = 40, .remote = 6, .drawn = true}},
+    };
+    for (const auto& c : cases) {
+        Core core(Make(c.spot));
+        const PlayerView v = PlayerView::Of(core.game);
+        ASSERT_TRUE(v.Consistent()) << c.name;
+        SearchBudget budget;
+        budget.minWorlds = budget.maxWorlds = 32;
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            const std::optional<Move> m = SearchMove(v, budget, seed);
+            ASSERT_TRUE(m) << c.name;
+            EXPECT_NE(m->kind, Move::Kind::Discard)
+                << c.name << ", seed " << seed << ": " << Describe(*m);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace parlino::bot::testing
