@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "bot/plan.h"
+#include "bot/playout.h"
 #include "game/card_facts.h"
 
 namespace parlino::bot {
@@ -103,7 +104,8 @@ int UsesOfRead(CardSet known, CardSet dealt, CardSet read) {
 bool ExplainsDiscard(const TheirDiscard& t, const TableState& world) {
     TableState st = t.st;
     const int n = world.RemoteCount;
-    if (n + 1 > static_cast<int>(CardArray::size())) return true;
+    // A big hand is slow to plan and says little: any deal explains it.
+    if (n + 1 > kPlayoutHandLimit) return true;
     for (int i = 0; i < n; ++i) st.RemoteHand[i] = world.RemoteHand[i];
     st.RemoteHand[n] = t.card;
     st.RemoteCount = static_cast<Integer>(n + 1);

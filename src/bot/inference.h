@@ -35,8 +35,8 @@ private:
 // `dealt`: the known cards are the same in every world, so they tell worlds no apart.
 int UsesOfRead(CardSet known, CardSet dealt, CardSet read);
 
-// Whether the opponent holding `hand` (its cards in `world`) would, playing as the default
-// level, have made the discard `t` records.
+// Whether the opponent holding its cards in `world` would, playing as the default level,
+// have made the discard `t` records; true for a hand too big to plan quickly.
 bool ExplainsDiscard(const TheirDiscard& t, const TableState& world);
 
 // How many of the opponent's last `turns` discards (the newest `last`, then the ones before

@@ -162,6 +162,9 @@ TEST(BotInference, ADealExplainsTheDiscardWhenTheDefaultLevelWouldHaveMadeIt) {
         {"small cards that hang together, the King alone", {"2D", "3D", "4H", "4C", "5H"}, true},
         {"a set it would have laid down first", {"6S", "6H", "6C", "2D", "3H"}, false},
         {"a pair of Kings kept, a lone Nine to throw", {"KD", "KH", "2D", "3H", "9C"}, false},
+        {"a hand too big to plan quickly tells nothing",
+         {"6S", "6H", "6C", "2D", "3H", "4H", "7C", "8C", "9C", "JD", "JH", "AD", "AC", "5D", "5H"},
+         true},
     };
     for (const auto& c : cases) {
         TableState world = v.st;
