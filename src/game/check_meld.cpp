@@ -74,9 +74,10 @@ std::uint64_t CodesOf(const MeldCards& cards, bool* others = nullptr) {
 
 // The run half of the search below for a card that is a card's code, with the cards as bits:
 // a stretch that misses a card cannot be mended by growing it, and a laid card that is no
-// card's code is in no stretch.
-template <typename Valid>
-bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, Valid&& valid) {
+// card's code is in no stretch. A stretch of three places or more in a row, the Ace at one
+// end only, is a run the rules allow, so the first that holds the card and every laid card,
+// its other cards from the pool, answers.
+bool CanCompleteRun(const MeldCards& laid, std::uint64_t poolCodes, Integer card) {
     const int s = GetCardSuit(card);
     bool strangerLaid = false;
     const std::uint64_t laidCodes = CodesOf(laid, &strangerLaid);
@@ -84,7 +85,7 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
     // A laid card of another suit is in no stretch of this one.
     if (std::any_of(laid.begin(), laid.end(), [&](Integer c) { return GetCardSuit(c) != s; }))
         return false;
-    const std::uint64_t known = laidCodes | CodesOf(pool);
+    const std::uint64_t known = laidCodes | poolCodes;
     auto bit = [](Integer c) { return std::uint64_t{1} << c; };
     for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
         std::uint64_t stretch = 0;
@@ -93,10 +94,8 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
             const Integer c = RunPlaceCard(s, hi);
             if ((known & bit(c)) == 0) break;
             stretch |= bit(c);
-            if (hi < lo + 2 || (stretch & bit(card)) == 0 || (laidCodes & ~stretch) != 0) continue;
-            MeldCards meld;
-            for (int p = lo; p <= hi; ++p) meld.push_back(RunPlaceCard(s, p));
-            if (valid(meld)) return true;
+            if (hi >= lo + 2 && (stretch & bit(card)) != 0 && (laidCodes & ~stretch) == 0)
+                return true;
         }
     }
     return false;
@@ -104,17 +103,19 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
 
 // Is there a valid meld holding every card of `laid` plus a non-empty choice from `pool`
 // that includes `card`? With nothing laid it must be a new meld of three or more.
-bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card) {
+// `poolCodes`: the pool's card codes as bits; `meld`: room for the melds tried.
+bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, std::uint64_t poolCodes,
+                     Integer card, MeldCards& meld) {
     const int s = GetCardSuit(card);
     const int v = GetCardValue(card);
-    auto valid = [&](MeldCards meld) {
+    auto valid = [&] {
         if (meld.size() < kMinMeldCards) return false;
         SortMeld(meld);
         return ValidMeld(meld);
     };
     // A set: the laid cards and every card of the value the pool holds.
     if (std::all_of(laid.begin(), laid.end(), [&](Integer c) { return GetCardValue(c) == v; })) {
-        MeldCards meld = laid;
+        meld.assign(laid.begin(), laid.end());
         meld.push_back(card);
         for (Integer c : pool) {
             if (c != card && GetCardValue(c) == v && !Contains(meld, c) &&
@@ -122,15 +123,15 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
                 meld.push_back(c);
             }
         }
-        if (valid(meld)) return true;
+        if (valid()) return true;
     }
     // A run: a stretch of the suit, Ace low (position 0) or high (position 13), that holds the
     // card and every laid card and whose other cards all come from the pool.
-    if (IsCardCode(card)) return CanCompleteRun(laid, pool, card, valid);
+    if (IsCardCode(card)) return CanCompleteRun(laid, poolCodes, card);
     for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
         for (int hi = lo + 2; hi <= kAceHighPlace; ++hi) {
             if (lo == kAceLowPlace && hi == kAceHighPlace) continue;
-            MeldCards meld;
+            meld.clear();
             bool possible = true;
             for (int p = lo; p <= hi && possible; ++p) {
                 const Integer c = RunPlaceCard(s, p);
@@ -141,7 +142,7 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
             if (!std::all_of(laid.begin(), laid.end(),
                              [&](Integer c) { return Contains(meld, c); }))
                 continue;
-            if (valid(meld)) return true;
+            if (valid()) return true;
         }
     }
     return false;
@@ -227,17 +228,16 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side 
 
 bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card, Side seat) {
     const MeldCards pool = BasePool(st, seat, card);
-    if (CanCompleteWith({}, pool, card)) return true;
+    const std::uint64_t poolCodes = CodesOf(pool);
+    MeldCards meld;  // the melds tried, in one buffer
+    meld.reserve(kMeldRows + 1);
+    if (CanCompleteWith({}, pool, poolCodes, card, meld)) return true;
     MeldCards column;  // each column's cards in turn, in one buffer
     column.reserve(kMeldRows);
     for (int m = 0; m < table.ColumnCount(); ++m) {
         column.clear();
-        for (int r = 0; r < kMeldRows; ++r) {
-            const long at = static_cast<long>(m) * kMeldRows + r;
-            if (table.Exists(at) && table.Tags[static_cast<std::size_t>(at)] > 0)
-                column.push_back(table.Tags[static_cast<std::size_t>(at)]);
-        }
-        if (!column.empty() && CanCompleteWith(column, pool, card)) return true;
+        ReadColumn(table, m, column);
+        if (!column.empty() && CanCompleteWith(column, pool, poolCodes, card, meld)) return true;
     }
     return false;
 }

@@ -48,13 +48,17 @@ bool ValidMeld(const MeldCards& cards) {
 MeldCards ColumnCards(const MeldTable& table, int column) {
     MeldCards cards;
     cards.reserve(kMeldRows);
+    ReadColumn(table, column, cards);
+    return cards;
+}
+
+void ReadColumn(const MeldTable& table, int column, MeldCards& cards) {
     for (int r = 0; r < kMeldRows; ++r) {
         const long i = static_cast<long>(column) * kMeldRows + r;
         if (!table.Exists(i)) continue;
         const Integer tag = table.Tags[static_cast<std::size_t>(i)];
         if (tag > 0) cards.push_back(tag);
     }
-    return cards;
 }
 
 }  // namespace parlino
