@@ -261,14 +261,13 @@ struct Use {
     double points = 0;
 };
 
-// The whole meld a move makes: its cards with, for a lay-off, the column's.
-MeldCards WholeMeld(const Move& m, const std::vector<MeldCards>& columns) {
-    MeldCards whole(m.cards.begin(), m.cards.end());
+// The whole meld a move makes, into `whole`: its cards with, for a lay-off, the column's.
+void WholeMeld(const Move& m, const std::vector<MeldCards>& columns, MeldCards& whole) {
+    whole.assign(m.cards.begin(), m.cards.end());
     if (m.kind == Move::Kind::LayOff) {
         for (Integer c : columns[static_cast<std::size_t>(m.index)]) whole.push_back(c);
     }
     SortMeld(whole);
-    return whole;
 }
 
 struct Plan {
@@ -350,10 +349,14 @@ private:
     void Add(Move m, std::optional<TableState>& sheet) {
         Use u;
         for (Integer c : m.cards) u.cards |= Bit(c);
-        laid_.clear();
+        // This thread's buffers, which keep their room from one plan search to the next.
+        thread_local MeldCards whole;
+        thread_local std::vector<Integer> laid;  // the cards a scored use laid
+        laid.clear();
         if (!sheet) sheet = st_;
-        u.points = rules::ScoreLaid(*sheet, seat_, WholeMeld(m, columns_), &laid_);
-        for (Integer c : laid_) sheet->MeldPoints[c] = st_.MeldPoints[c];
+        WholeMeld(m, columns_, whole);
+        u.points = rules::ScoreLaid(*sheet, seat_, whole, &laid);
+        for (Integer c : laid) sheet->MeldPoints[c] = st_.MeldPoints[c];
         u.move = std::move(m);
         uses_.push_back(std::move(u));
     }
@@ -461,7 +464,6 @@ private:
     bool exact_ = false;
     std::array<double, kNumCards + 1> gift_;  // set for the cards of the hand only
     std::vector<Use> uses_;
-    std::vector<Integer> laid_;  // the cards a scored use laid, kept for its room
     bool unknownDraw_ = false;
     Cards must_ = 0;
     Plan plan_;

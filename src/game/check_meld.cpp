@@ -16,6 +16,7 @@ namespace {
 // the seat's hand.
 MeldCards BasePool(const TableState& st, Side seat, Integer card) {
     MeldCards pool;
+    pool.reserve(static_cast<std::size_t>(std::max(0, st.UpPileCount + st.Count(seat))));
     bool found = false;
     for (int i = 0; i < st.UpPileCount; ++i) {
         found = found || st.UpPile[i] == card;
