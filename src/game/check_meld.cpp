@@ -4,6 +4,7 @@
 // needs so that the taker is never left holding a card that fits no meld.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "game/cards.h"
 #include "game/melds.h"
@@ -163,8 +164,51 @@ struct PoolFacts {
     }
 };
 
+// What the pattern tests read of one column: its cards (the slots with a tag above 0, in
+// order), how many of them have each value, whether they all have one value, and their card codes
+// as bits.
+struct ColumnFacts {
+    MeldCards cards;
+    std::size_t size = 0;
+    bool allOneValue = true;
+    std::uint8_t ofValue[kKing + 1] = {};
+    std::uint64_t codes = 0;
+};
+
+// The facts of every column of a table, worked out again only when the table's tags change:
+// the draws of one turn ask the pattern test of every card of the up pile on the same table.
+// The facts are this thread's, and the tags they were worked out from are kept beside them.
+const std::vector<ColumnFacts>& FactsOfColumns(const MeldTable& table) {
+    thread_local std::vector<Integer> tags;
+    thread_local std::vector<ColumnFacts> facts;
+    thread_local bool made = false;
+    if (made && tags == table.Tags) return facts;
+    tags = table.Tags;
+    made = true;
+    const int columns = table.ColumnCount();
+    facts.assign(static_cast<std::size_t>(columns), ColumnFacts{});
+    for (int m = 0; m < columns; ++m) {
+        ColumnFacts& f = facts[static_cast<std::size_t>(m)];
+        int first = 0;
+        // The column's slots that exist, read straight from the tags.
+        const std::size_t from = static_cast<std::size_t>(m) * kMeldRows;
+        const std::size_t to = std::min(from + kMeldRows, table.Tags.size());
+        for (std::size_t at = from; at < to; ++at) {
+            const Integer c = table.Tags[at];
+            if (c <= 0) continue;
+            const int value = GetCardValue(c);
+            f.cards.push_back(c);
+            if (f.size++ == 0) first = value;
+            f.allOneValue = f.allOneValue && value == first;
+            ++f.ofValue[value];
+            if (IsCardCode(c)) f.codes |= std::uint64_t{1} << c;
+        }
+    }
+    return facts;
+}
+
 // The pattern test for a card that is a card's code: the pool of each pass is the base pool
-// and one column, and a card of the suit is in it exactly when its code is.
+// and one column (the last pass none), and a card of the suit is in it exactly when its code is.
 bool CheckCardMeld(const TableState& st, const MeldTable& table, Integer card, Side seat) {
     const int s = GetCardSuit(card);
     const int v = GetCardValue(card);
@@ -176,26 +220,18 @@ bool CheckCardMeld(const TableState& st, const MeldTable& table, Integer card, S
     }
     for (int i = 0; i < st.Count(seat); ++i) base.Add(st.Hand(seat)[i], v);
     const Neighbours nb = NeighboursOf(v);
-    const int columns = table.ColumnCount();
-    for (int m = 0; m <= columns; ++m) {
+    const std::vector<ColumnFacts>& columns = FactsOfColumns(table);
+    const ColumnFacts none;
+    for (std::size_t m = 0; m <= columns.size(); ++m) {
+        const ColumnFacts& column = m < columns.size() ? columns[m] : none;
         PoolFacts pool = base;
-        std::size_t columnSize = 0;
-        bool allOneValue = true;
-        int first = 0;
-        // The column's slots that exist, read straight from the tags.
-        const std::size_t from = static_cast<std::size_t>(m) * kMeldRows;
-        const std::size_t to = m < columns ? std::min(from + kMeldRows, table.Tags.size()) : from;
-        for (std::size_t at = from; at < to; ++at) {
-            const Integer c = table.Tags[at];
-            if (c <= 0) continue;
-            if (columnSize++ == 0) first = GetCardValue(c);
-            allOneValue = allOneValue && GetCardValue(c) == first;
-            pool.Add(c, v);
-        }
+        pool.size += column.size;
+        pool.sameValue += column.ofValue[v];
+        pool.codes |= column.codes;
         if (pool.size > kNumCards) ThrowSubscript();
-        const bool noMeldHere = columnSize < kMinMeldCards;
-        if ((noMeldHere || allOneValue) && pool.sameValue >= 3) return true;
-        if (!noMeldHere && allOneValue) continue;
+        const bool noMeldHere = column.size < kMinMeldCards;
+        if ((noMeldHere || column.allOneValue) && pool.sameValue >= 3) return true;
+        if (!noMeldHere && column.allOneValue) continue;
         auto present = [&](int value) {
             return value != 0 && (pool.codes >> CardCode(s, value) & 1) != 0;
         };
@@ -233,12 +269,9 @@ bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer c
     MeldCards meld;  // the melds tried, in one buffer
     meld.reserve(kMeldRows + 1);
     if (CanCompleteWith({}, pool, poolCodes, card, meld)) return true;
-    MeldCards column;  // each column's cards in turn, in one buffer
-    column.reserve(kMeldRows);
-    for (int m = 0; m < table.ColumnCount(); ++m) {
-        column.clear();
-        ReadColumn(table, m, column);
-        if (!column.empty() && CanCompleteWith(column, pool, poolCodes, card, meld)) return true;
+    for (const ColumnFacts& column : FactsOfColumns(table)) {
+        if (!column.cards.empty() && CanCompleteWith(column.cards, pool, poolCodes, card, meld))
+            return true;
     }
     return false;
 }
