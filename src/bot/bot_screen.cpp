@@ -2,6 +2,7 @@
 #include "bot/bot_screen.h"
 
 #include "errors/report.h"
+#include "game/link.h"
 #include "game/texts.h"
 
 namespace parlino::bot {
@@ -40,6 +41,15 @@ void BotScreen::OnPeerGone() {
     if (peerGone) return;
     peerGone = true;
     Log(text::kPeerGone);
+}
+
+void BotScreen::OnConnecting(const std::string& host, int port) {
+    // An IPv6 address with a port goes in brackets.
+    connectingTo = host;
+    if (port != kGamePort && port != 0) {
+        if (host.find(':') != std::string::npos) connectingTo = "[" + host + "]";
+        connectingTo += ":" + std::to_string(port);
+    }
 }
 
 void BotScreen::OnPeerCutOff(int refused) {
