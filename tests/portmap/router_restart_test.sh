@@ -59,59 +59,17 @@ in_ns "$lan" sh -e -c 'ip addr add 192.168.77.2/24 dev lan0 && ip link set lan0 
                        ip route add default via 192.168.77.1'
 set +e
 
-cat >"$work/miniupnpd.conf" <<CONF
-ext_ifname=ext0
-listening_ip=lan0
-http_port=0
-enable_upnp=yes
-enable_natpmp=yes
-secure_mode=yes
-system_uptime=yes
-lease_file=$work/leases
-upnp_table_name=filter
-upnp_nat_table_name=filter
-upnp_forward_chain=miniupnpd
-upnp_nat_chain=prerouting_miniupnpd
-upnp_nat_postrouting_chain=postrouting_miniupnpd
-uuid=3d3cec3a-8cf0-11e0-98ee-001a6c$(printf %06d $(($$ % 1000000)))
-allow 1024-65535 192.168.77.0/24 1024-65535
-deny 0-65535 0.0.0.0/0 0-65535
-CONF
+router_settings "$work/miniupnpd.conf" "$work/leases"
 
-# The router as it boots: its addresses, forwarding, the firewall (forwarding from the internet
-# only where miniupnpd opens it, NAT for the home network) and miniupnpd; ready when the daemon
-# listens. Its cables must be in its namespace.
+# The router as it boots: its addresses, forwarding, the firewall and miniupnpd; ready when the
+# daemon listens. Its cables must be in its namespace.
 router_boots() {
     in_ns "$router" sh -e -c '
         ip link set lo up
         ip addr add 198.20.0.1/24 dev ext0 && ip link set ext0 up
         ip addr add 192.168.77.1/24 dev lan0 && ip link set lan0 up
         sysctl -qw net.ipv4.ip_forward=1' || return 1
-    in_ns "$router" nft -f - <<'NFT' || return 1
-table inet filter {
-    chain forward {
-        type filter hook forward priority 0; policy drop;
-        ct state established,related accept
-        iifname "lan0" accept
-        jump miniupnpd
-    }
-    chain miniupnpd {
-    }
-    chain prerouting {
-        type nat hook prerouting priority -100; policy accept;
-        jump prerouting_miniupnpd
-    }
-    chain postrouting {
-        type nat hook postrouting priority 100; policy accept;
-        jump postrouting_miniupnpd
-        oifname "ext0" masquerade
-    }
-    chain prerouting_miniupnpd {
-    }
-    chain postrouting_miniupnpd {
-    }
-}
-NFT
+    router_firewall "$router" || return 1
     ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
         >"$1" 2>&1 &
     daemon_pid=$!
@@ -138,13 +96,6 @@ cables_back() {
 
 mapped_in_nft() { in_ns "$router" nft list table inet filter 2>/dev/null | grep "dport $1 " >/dev/null; }
 not_in_nft() { ! mapped_in_nft "$1"; }
-first_line() {  # first_line FILE PATTERN [TENTHS]: waits (30 s unless told) for a matching line
-    for _ in $(seq "${3:-300}"); do
-        grep -m1 -E "$2" "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 has_line() { first_line "$@" >/dev/null; }
 lines_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
