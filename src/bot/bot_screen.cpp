@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bot/bot_screen.h"
 
-#include <utility>
-
 #include "errors/report.h"
 #include "game/link.h"
 #include "game/texts.h"
@@ -46,19 +44,16 @@ void BotScreen::OnPeerGone() {
 }
 
 void BotScreen::OnConnecting(const std::string& host, int port) {
-    // An IPv6 address with a port goes in brackets. Put together piece by piece: GCC 12 at
-    // -O3 takes the temporaries of "[" + host + "]" for an overlapping copy.
-    const bool withPort = port != kGamePort && port != 0;
-    const bool bracketed = withPort && host.find(':') != std::string::npos;
-    std::string where;
-    if (bracketed) where.push_back('[');
-    where.append(host);
-    if (bracketed) where.push_back(']');
-    if (withPort) {
-        where.push_back(':');
-        where.append(std::to_string(port));
+    // An IPv6 address with a port goes in brackets.
+    connectingTo.clear();
+    const bool bracket = port != kGamePort && port != 0 && host.find(':') != std::string::npos;
+    if (bracket) connectingTo.push_back('[');
+    connectingTo.append(host);
+    if (bracket) connectingTo.push_back(']');
+    if (port != kGamePort && port != 0) {
+        connectingTo.push_back(':');
+        connectingTo.append(std::to_string(port));
     }
-    connectingTo = std::move(where);
 }
 
 void BotScreen::OnPeerCutOff(int refused) {
