@@ -30,9 +30,9 @@ check() {  # check NAME COMMAND...: one line per check, the test fails when any 
     fi
 }
 in_ns() { ip netns exec "$@"; }
-first_line() {  # first_line FILE PATTERN [TENTHS]: waits (30 s unless told) for a matching line
-    for _ in $(seq "${3:-300}"); do
-        grep -m1 -E "$2" "$1" && return 0
+first_line() {  # first_line FILE PATTERN [SECONDS]: waits (30 s unless told) for a matching line
+    for _ in $(seq $((${3:-30} * 10))); do
+        grep -m1 -E "$2" "$1" 2>/dev/null && return 0
         sleep 0.1
     done
     return 1

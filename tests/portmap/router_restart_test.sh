@@ -132,8 +132,8 @@ off=$(now_ms)
 check "the restarted router holds no mapping" not_in_nft 8895
 # Off until both programs have seen their connection die (a minute at most), and a few
 # seconds more in which neither may move.
-check "the host sees the connection lost" has_line "$work/host.err" "Connection lost" 600
-check "the client sees the connection lost" has_line "$work/peer.err" "Connection lost" 600
+check "the host sees the connection lost" has_line "$work/host.err" "Connection lost" 60
+check "the client sees the connection lost" has_line "$work/peer.err" "Connection lost" 60
 echo "     the connection was seen lost $(($(now_ms) - off)) ms after the router went off"
 host_waiting=$(lines_of "$work/host.trace")
 moves_waiting="$host_waiting $(lines_of "$work/peer.trace")"
@@ -147,15 +147,15 @@ back=$(now_ms)
 
 # The host maps its port again on the router's notices (or its next check) and the client's
 # next attempt finds the game; both waited for two minutes at most, the wait's own bound.
-line=$(first_line "$work/host.out" "again at" 1200)
+line=$(first_line "$work/host.out" "again at" 120)
 check "the host's mapping is made again ($line)" \
     test "$line" = "Reachable from the internet again at 198.20.0.1:8895"
 mapped_again=$(now_ms)
 check "the router forwards 8895 again" mapped_in_nft 8895
-line=$(first_line "$work/host.err" "opponent is back" 1200)
+line=$(first_line "$work/host.err" "opponent is back" 120)
 resumed=$(now_ms)
 check "the host: the game resumes ($line)" test -n "$line"
-check "the client: the game resumes" has_line "$work/peer.err" "opponent is back" 100
+check "the client: the game resumes" has_line "$work/peer.err" "opponent is back" 10
 echo "     from the router's return: mapped again after $((mapped_again - back)) ms," \
     "play resumed after $((resumed - back)) ms"
 for _ in $(seq 300); do [ "$(lines_of "$work/host.trace")" -gt $((host_waiting + 2)) ] && break; sleep 0.1; done
