@@ -172,16 +172,21 @@ check "the client played the game to its end (exit $peer_status)" \
     bash -c "[ $peer_status -eq 0 ] && grep -q 'game 1 over' '$work/peer.out'"
 check "the host played the game to its end (exit $host_status)" \
     bash -c "[ $host_status -eq 0 ] && grep -q 'game 1 over' '$work/host.out'"
-# Each round as the host saw it is the round the client saw, seats exchanged.
+# Each round and the game's end as the host saw them are what the client saw, seats exchanged.
 mirrored() {
     sed -nE 's/^game ([0-9]+) round ([0-9]+): you (.*) \(total (-?[0-9]+)\), opponent (.*) \(total (-?[0-9]+)\)$/\1 \2 \5 \6 \3 \4/p' \
         "$work/peer.out" >"$work/peer.rounds"
     sed -nE 's/^game ([0-9]+) round ([0-9]+): you (.*) \(total (-?[0-9]+)\), opponent (.*) \(total (-?[0-9]+)\)$/\1 \2 \3 \4 \5 \6/p' \
         "$work/host.out" >"$work/host.rounds"
+    # The game's end, the same way round.
+    sed -nE 's/^game ([0-9]+) over: you (won|lost), (-?[0-9]+) to (-?[0-9]+)$/\1 \2 \4 \3/p' \
+        "$work/peer.out" | sed 's/ won / x /; s/ lost / won /; s/ x / lost /' >>"$work/peer.rounds"
+    sed -nE 's/^game ([0-9]+) over: you (won|lost), (-?[0-9]+) to (-?[0-9]+)$/\1 \2 \3 \4/p' \
+        "$work/host.out" >>"$work/host.rounds"
     [ -s "$work/host.rounds" ] && cmp -s "$work/host.rounds" "$work/peer.rounds"
 }
 mirrored
-check "every round's result is the same on both sides ($(lines_of "$work/host.rounds") rounds)" mirrored
+check "every round's result and the game's end are the same on both sides ($(($(lines_of "$work/host.rounds") - 1)) rounds)" mirrored
 check "the host never told of a lost opponent" \
     bash -c "! grep -q 'disappeared' '$work/host.err' '$work/peer.err'"
 check "the host removed its mapping at the end" not_in_nft 8895
