@@ -447,6 +447,15 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
                 if (d.kind == Move::Kind::Discard && d != turn.discard->move)
                     candidates.push_back({1, d});
             }
+            // Nothing else to weigh: the default level's turn is made.
+            if (candidates.size() == 1) {
+                if (stats) stats->candidates = 1;
+                if (rest) {
+                    rest->assign(turn.lays.begin() + 1, turn.lays.end());
+                    rest->push_back(*turn.discard);
+                }
+                return turn.lays.front().move;
+            }
         }
     }
 
@@ -521,9 +530,11 @@ std::optional<Move> SearchMove(PlayerView v, const SearchBudget& given, std::uin
             for (std::size_t m : active) {
                 if (m != base) others.push_back(m);
             }
-            const std::size_t leader = Leader(tally, others);
-            active = {std::min(base, leader), std::max(base, leader)};
-            runStage(second, budget.maxWorlds);
+            if (!others.empty()) {
+                const std::size_t leader = Leader(tally, others);
+                active = {std::min(base, leader), std::max(base, leader)};
+                runStage(second, budget.maxWorlds);
+            }
         }
     }
 

@@ -131,5 +131,26 @@ TEST(BotTurnPlan, TheMeldsTheDefaultLevelLaysAreNeverHeldBackInTheHand) {
     }
 }
 
+TEST(BotTurnPlan, ATurnWithNothingElseToWeighIsMadeWithoutASearch) {
+    // After the set only 4C can go (9D was just taken from the top of the up pile), and there
+    // is no other meld: the one candidate left is the default level's turn, however many
+    // deals the budget allows.
+    Core core(
+        Make({.hand = {"JS", "JC", "JH", "4C", "9D"}, .stack = 25, .remote = 22, .drawn = true}));
+    core.game.MutableState().NoDiscardCard = C("9D");
+    const PlayerView v = PlayerView::Of(core.game);
+    ASSERT_TRUE(v.Consistent());
+    SearchBudget budget;
+    budget.minWorlds = budget.maxWorlds = 200;
+    SearchStats stats;
+    std::vector<PlannedMove> rest;
+    const std::optional<Move> m = SearchMove(v, budget, 1, &stats, &rest);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(*m, (Move{Move::Kind::Meld, -1, Cs({"JS", "JC", "JH"})})) << Describe(*m);
+    EXPECT_EQ(stats.candidates, 1);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest.front().move, (Move{Move::Kind::Discard, -1, Cs({"4C"})}));
+}
+
 }  // namespace
 }  // namespace parlino::bot::testing
