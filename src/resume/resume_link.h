@@ -66,11 +66,7 @@ public:
     void HoldIncoming(bool hold) override;
     std::string PeerAddress(int element) const override { return table_.PeerAddress(element); }
     void PeerProven(int element) override { table_.PeerProven(element); }
-    // A game that can be resumed is dealt openly for now: the journal carries the fair
-    // deal's bodies, but a round whose reveals cross a cut does not yet come back in step.
-    bool FairDeal() const override {
-        return table_.FairDeal() && !table_.Agreed(kResumeCapability);
-    }
+    bool FairDeal() const override { return table_.FairDeal(); }
     bool Interrupted() const override { return Waiting(); }
     void OfferCode(const std::string& code) override { table_.OfferCode(code); }
 

@@ -203,12 +203,29 @@ struct ResumeRelay : ::testing::Test {
                 if (!done) CutNow();  // the move had neither: cut after it
                 break;
             }
-            case Cut::RevealInFlight:
-                relay->Hold(!toHost, true);
-                Step(mover);
-                WaitUntil([&] { return relay->Held(!toHost) > 0; }, kHangGuardMs);
+            case Cut::RevealInFlight: {
+                // Only a draw from the stack is answered: a mover still to play plays first,
+                // and whoever then draws takes the stack's top.
+                Player* drawer = &mover;
+                if (bot::View::Of(mover.game).ToPlay()) {
+                    Step(mover);
+                    ASSERT_TRUE(Settle()) << Places();
+                    drawer = Mover();
+                    ASSERT_NE(drawer, nullptr);
+                }
+                const bool drawerToHost = drawer != &host;
+                if (!bot::View::Of(drawer->game).ToDraw() || drawer->game.State().StackCount == 0) {
+                    Step(*drawer);
+                    CutNow();
+                    break;
+                }
+                relay->Hold(!drawerToHost, true);
+                bot::Perform(drawer->game, {Move::Kind::DrawStack, -1, {}});
+                ASSERT_TRUE(
+                    WaitUntil([&] { return relay->Held(!drawerToHost) > 0; }, kHangGuardMs));
                 CutNow();
                 break;
+            }
             case Cut::DealInFlight:
                 relay->Hold(false, true);
                 Step(mover);
@@ -302,8 +319,7 @@ TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
     HundredCuts(*this, false);
 }
 
-// Off until a resumable table deals fairly: the link still deals such a table openly.
-TEST_F(ResumeRelay, DISABLED_AHundredCutsUnderTheFairDealAreAllResumed) {
+TEST_F(ResumeRelay, AHundredCutsUnderTheFairDealAreAllResumed) {
     HundredCuts(*this, true);
 }
 
