@@ -11,10 +11,12 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "bot/moves.h"
 #include "bot/strategy.h"
+#include "game/forwarding_link.h"
 #include "game/game.h"
 #include "private/private_table.h"
 #include "resume/public_state.h"
@@ -35,6 +37,32 @@ const std::string kCode = "K7QM-2XZD";
 constexpr int kHangGuardMs = 120000;
 // The wait runs this many times faster than a player's: the first attempt after 20 ms.
 constexpr int kFaster = 50;
+
+// What the game sends, as it sends it (what the link sends again after a return is not seen
+// here): per round, each position this side opened for the other and the unmasking it sent,
+// and how many cards this side asked for from the stack.
+struct RevealWatch : ForwardingLink {
+    using ForwardingLink::ForwardingLink;
+    struct Round {
+        std::map<int, std::string> opened;  // position -> the body
+        int drawn = 0;
+        std::string fault;
+    };
+    std::vector<Round> rounds;
+
+    void SendData(int element, const std::string& bytes) override {
+        ForwardingLink::SendData(element, bytes);
+        const std::string body = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : "";
+        if (body.starts_with("P:FD:KEY:")) rounds.emplace_back();
+        if (rounds.empty()) return;
+        Round& round = rounds.back();
+        if (body == kDrawBody) ++round.drawn;
+        if (!body.starts_with("P:FD:OPEN:")) return;
+        const int position = std::stoi(body.substr(10));
+        const auto [at, fresh] = round.opened.emplace(position, body);
+        if (!fresh && at->second != body) round.fault = "two unmaskings of position " + body;
+    }
+};
 
 struct Player {
     explicit Player(bool resumes = true) {
@@ -70,7 +98,8 @@ struct Player {
     PrivateTable table{talker, edge};
     ResumeEdge resumeEdge;
     resume::ResumeLink link{table, resumeEdge};
-    Game game{screen, link};
+    RevealWatch watch{link};
+    Game game{screen, watch};
     int waits = 0;
     std::vector<std::string> log;
 };
@@ -242,6 +271,9 @@ struct ResumeRelay : ::testing::Test {
         if (host.game.RoundSettled() || client->game.RoundSettled()) return;
         if (host.game.Fair()) {
             EXPECT_EQ(KnownMirrorFault(host.game, client->game), "") << "after cut " << cuts;
+            // What the resume compares is made from what both seats see alike.
+            EXPECT_EQ(host.resumeEdge.publicTable(), client->resumeEdge.publicTable())
+                << "after cut " << cuts;
         } else {
             EXPECT_EQ(MirrorFault(host.game, client->game), "") << "after cut " << cuts;
         }
@@ -253,6 +285,23 @@ struct ResumeRelay : ::testing::Test {
         }
     }
 };
+
+// Each side opened, round by round, the other's seven cards, the up card and the cards the
+// other asked for from the stack, nothing more, and each position with one unmasking only:
+// a reveal answered again after a return was the same bytes to the same partner.
+void ExpectRevealedOnlyToWhomMaySee(const RevealWatch& host, const RevealWatch& client) {
+    ASSERT_EQ(host.rounds.size(), client.rounds.size());
+    for (std::size_t r = 0; r < host.rounds.size(); ++r) {
+        const RevealWatch::Round& h = host.rounds[r];
+        const RevealWatch::Round& c = client.rounds[r];
+        EXPECT_EQ(h.fault, "") << "host, round " << r + 1;
+        EXPECT_EQ(c.fault, "") << "client, round " << r + 1;
+        EXPECT_EQ(h.opened.size(), static_cast<std::size_t>(kHandSize + 1 + c.drawn))
+            << "host, round " << r + 1;
+        EXPECT_EQ(c.opened.size(), static_cast<std::size_t>(kHandSize + 1 + h.drawn))
+            << "client, round " << r + 1;
+    }
+}
 
 // A hundred cuts at least over whole games, on until a deal was lost in a cut and sent again.
 void HundredCuts(ResumeRelay& t, bool fair) {
@@ -313,6 +362,7 @@ void HundredCuts(ResumeRelay& t, bool fair) {
     // Under the fair deal a round is scored only once its end check has passed.
     EXPECT_GT(host.screen.results.size(), 1U) << "whole rounds were played";
     t.ExpectNoEnding();
+    if (fair) ExpectRevealedOnlyToWhomMaySee(host.watch, client->watch);
 }
 
 TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
