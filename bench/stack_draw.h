@@ -39,6 +39,16 @@ inline void Write(int fd, const std::string& s) {
     if (write(fd, s.data(), s.size()) != static_cast<ssize_t>(s.size())) std::abort();
 }
 
+// "(" body ")", put together without a temporary the optimiser takes for an overlapping copy.
+inline std::string Framed(const std::string& body) {
+    std::string frame;
+    frame.reserve(body.size() + 2);
+    frame.push_back('(');
+    frame.append(body);
+    frame.push_back(')');
+    return frame;
+}
+
 inline void NoDelay(int fd) {
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -59,7 +69,7 @@ struct DrawDeal {
         fairdeal::Party client(fairdeal::Side::kClient, clientSecret, order);
         for (const std::string& body : host.Start())
             for (const std::string& reply : client.Receive(body).bodies) host.Receive(reply);
-        plain = "(" + host.Open(0) + ")";
+        plain = Framed(host.Open(0));
     }
 
     // Answers every ask on the socket until it ends or sends something else.
@@ -67,7 +77,7 @@ struct DrawDeal {
         for (int position = 0;; position = (position + 1) % fairdeal::kDeckSize) {
             const std::string ask = ReadFrame(fd);
             if (ask == kFairAsk) {
-                Write(fd, "(" + host.Open(position) + ")");
+                Write(fd, Framed(host.Open(position)));
             } else if (ask == kPlainAsk) {
                 Write(fd, plain);
             } else {
