@@ -347,7 +347,7 @@ TEST(BotSoak, APeerThatLeavesAfterItsGamesEndsTheOtherAsAskedFor) {
 
 // Two bots on a private table through a relay that cuts the TCP connection now and then: the
 // client connects again by itself, the host waits, and both play their games to the end in
-// step, told of each drop and never of a refused move.
+// step, dealt fairly, told of each drop and never of a refused move.
 TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -391,6 +391,7 @@ TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
     const Comparison c = Compare(serverTrace, clientTrace);
     EXPECT_EQ(c.divergence, "");
     EXPECT_GT(c.compared, 100);
+    EXPECT_GT(c.fair, 0) << "the two bots dealt fairly through the cuts";
 }
 
 // A raw client of a --serve bot: connects, and waits for the deal.
