@@ -12,6 +12,10 @@ namespace parlino {
 class ForwardingLink : public Link {
 public:
     explicit ForwardingLink(Link& inner) : inner_(inner) {}
+    // Not copied: a link made from another forwarding link must forward to that link itself
+    // (pass it as a Link&), not take over the link below it.
+    ForwardingLink(const ForwardingLink&) = delete;
+    ForwardingLink& operator=(const ForwardingLink&) = delete;
 
     int State(int element) const override { return inner_.State(element); }
     std::string LocalIP() const override { return inner_.LocalIP(); }

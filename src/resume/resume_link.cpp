@@ -32,7 +32,8 @@ std::string BodyOf(const std::string& chunk) {
 
 }  // namespace
 
-ResumeLink::ResumeLink(PrivateTable& table, ResumeFront& front) : table_(table), front_(front) {
+ResumeLink::ResumeLink(PrivateTable& table, ResumeFront& front)
+    : ForwardingLink(static_cast<Link&>(table)), table_(table), front_(front) {
     table_.OfferCapability(kResumeCapability);
 }
 
