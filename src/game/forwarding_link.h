@@ -32,6 +32,7 @@ public:
     std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
     void OfferCode(const std::string& code) override { inner_.OfferCode(code); }
     void PeerProven(int element) override { inner_.PeerProven(element); }
+    void WatchPath(int element) override { inner_.WatchPath(element); }
     bool FairDeal() const override { return inner_.FairDeal(); }
     bool Interrupted() const override { return inner_.Interrupted(); }
 

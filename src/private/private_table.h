@@ -96,7 +96,6 @@ public:
     void Close(int element) override;
     void Unload(int element) override;
     void PeerProven(int element) override;
-    void WatchPath(int element) override { inner_.WatchPath(element); }
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
     bool FairDeal() const override { return fairDeal_ && phase_ == Phase::Sealed; }
 
