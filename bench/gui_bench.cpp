@@ -19,9 +19,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/form1.h"
 #include "drain.h"
@@ -299,9 +303,116 @@ void BM_ResizeFullTable(benchmark::State& state) {
     Settle(t.form, kBig);
     t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
     Flush();
+    const int scaled = t.form.Deck1().StandIns();
     ResizeInTurns(state, t.form);
+    state.counters["scaled_stand_ins"] =
+        benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
+
+// --- the window and the floor side by side, in turns
+
+// Both windows on the screen at once, the floor to the right of the table (the screen must be
+// wide enough for both: xvfb-run -s "-screen 0 3300x1000x24"); false if it is not.
+bool SideBySide(Table& t, Floor& f) {
+    const QScreen* screen = t.form.screen();
+    if (!screen || screen->availableGeometry().width() < 2 * kBig.width() + 60) return false;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &t.form && other != &f.window && qobject_cast<QMainWindow*>(other)) {
+            other->hide();
+        }
+    }
+    t.form.move(0, 0);
+    f.window.move(kBig.width() + 40, 0);
+    t.form.show();
+    f.window.show();
+    Exposed(t.form);
+    Exposed(f.window);
+    return true;
+}
+
+// Runs the floor's and the window's step alternately, each timed on its own, so that both
+// meet the same load of the rest of the machine within milliseconds; the figures are the
+// medians of each and of the ratios of the pairs. The benchmark's time is the window's.
+void InTurns(benchmark::State& state, const std::function<void(int)>& floorStep,
+             const std::function<void(int)>& windowStep) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> floorMs;
+    std::vector<double> windowMs;
+    std::vector<double> ratios;
+    int turn = 0;
+    const auto timed = [](const std::function<void(int)>& step, int n) {
+        const auto start = Clock::now();
+        step(n);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        const double f = timed(floorStep, turn);
+        const double w = timed(windowStep, turn);
+        ++turn;
+        floorMs.push_back(f);
+        windowMs.push_back(w);
+        ratios.push_back(w / f);
+        state.SetIterationTime(w / 1000);
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["window_ms"] = median(windowMs);
+    state.counters["ratio"] = median(ratios);
+}
+
+void BM_InTurns_FullTableRepaint(benchmark::State& state) {
+    Table& t = TheTable();
+    Floor& f = TheFloor();
+    if (!SideBySide(t, f)) {
+        state.SkipWithError("the screen is too narrow for both windows side by side");
+        return;
+    }
+    Settle(f.window, kBig);
+    Settle(t.form, kBig);
+    t.DealEverything();
+    FullRepaint(t.form);
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+    Flush();
+    InTurns(
+        state, [&f](int) { FullRepaint(f.window); }, [&t](int) { FullRepaint(t.form); });
+}
+BENCHMARK(BM_InTurns_FullTableRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_InTurns_ResizeFullTable(benchmark::State& state) {
+    Table& t = TheTable();
+    Floor& f = TheFloor();
+    if (!SideBySide(t, f)) {
+        state.SkipWithError("the screen is too narrow for both windows side by side");
+        return;
+    }
+    t.DealEverything();
+    for (const QSize size : {kSmall, kBig}) {
+        Settle(f.window, size);
+        Settle(t.form, size);
+    }
+    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
+    Flush();
+    const auto size = [](int turn) { return turn % 2 == 0 ? kSmall : kBig; };
+    // Each step drained to the end, so that neither window's paint falls into the other's time.
+    InTurns(
+        state,
+        [&f, &size](int n) {
+            Settle(f.window, size(n));
+            Flush();
+        },
+        [&t, &size](int n) {
+            Settle(t.form, size(n));
+            Flush();
+        });
+    Settle(f.window, kBig);
+    Settle(t.form, kBig);
+}
+BENCHMARK(BM_InTurns_ResizeFullTable)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The first paint of a full table in a fresh window whose pictures were prepared as after
 // start-up: it must not wait for an SVG render. BM_FullTableRepaint is the warm repaint.

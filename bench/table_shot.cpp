@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         }
         if (standIns != form.Deck1().StandIns() || form.centralWidget()->size() != kInside ||
             chat->hasFocus() != focus) {
-            std::fprintf(stderr, "table_shot: no size, focus or settled pictures\n");
+            std::fprintf(stderr, "table_shot: no size, focus or settled pictures (%d %d %d)\n",
+                         standIns, form.Deck1().StandIns(), int(chat->hasFocus()));
             return 3;
         }
         QString file = name;
