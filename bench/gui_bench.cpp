@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -337,21 +338,31 @@ bool SideBySide(Table& t, Floor& f) {
 void InTurns(benchmark::State& state, const std::function<void(int)>& floorStep,
              const std::function<void(int)>& windowStep) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> floorMs;
-    std::vector<double> windowMs;
+    // The main thread's own CPU time, beside the time on the clock, which also holds the
+    // waits for the X server and the window manager.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    struct Times {
+        std::vector<double> ms, cpu;
+    } floorTimes, windowTimes;
     std::vector<double> ratios;
     int turn = 0;
-    const auto timed = [](const std::function<void(int)>& step, int n) {
+    const auto timed = [&cpuMs](const std::function<void(int)>& step, int n, Times& into) {
+        const double cpu = cpuMs();
         const auto start = Clock::now();
         step(n);
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        into.ms.push_back(ms);
+        into.cpu.push_back(cpuMs() - cpu);
+        return ms;
     };
     for (auto _ : state) {
-        const double f = timed(floorStep, turn);
-        const double w = timed(windowStep, turn);
+        const double f = timed(floorStep, turn, floorTimes);
+        const double w = timed(windowStep, turn, windowTimes);
         ++turn;
-        floorMs.push_back(f);
-        windowMs.push_back(w);
         ratios.push_back(w / f);
         state.SetIterationTime(w / 1000);
     }
@@ -360,8 +371,10 @@ void InTurns(benchmark::State& state, const std::function<void(int)>& floorStep,
         std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    state.counters["floor_ms"] = median(floorMs);
-    state.counters["window_ms"] = median(windowMs);
+    state.counters["floor_ms"] = median(floorTimes.ms);
+    state.counters["window_ms"] = median(windowTimes.ms);
+    state.counters["floor_cpu_ms"] = median(floorTimes.cpu);
+    state.counters["window_cpu_ms"] = median(windowTimes.cpu);
     state.counters["ratio"] = median(ratios);
 }
 
