@@ -30,6 +30,7 @@
 
 #include "app/form1.h"
 #include "drain.h"
+#include "full_table.h"
 #include "support/fake_link.h"
 
 namespace {
@@ -226,21 +227,7 @@ struct Table {
         Flush();
     }
 
-    // Every card out at once: 12 in each hand, 12 on the up pile, four melds of four.
-    void DealEverything() {
-        Game& game = form.game();
-        TableState& st = game.MutableState();
-        Integer code = 1;
-        st.LocalCount = st.RemoteCount = st.UpPileCount = 12;
-        for (int i = 0; i < 12; ++i) st.LocalHand[i] = code++;
-        for (int i = 0; i < 12; ++i) st.RemoteHand[i] = code++;
-        for (int i = 0; i < 12; ++i) st.UpPile[i] = code++;
-        for (int m = 0; m < 4; ++m) {
-            const int column = game.CreateMeldColumn();
-            for (int r = 0; r < 4; ++r) game.MutableMelds().Tag(column * 13 + r) = code++;
-        }
-        Refresh();
-    }
+    void DealEverything() { parlino::bench::DealEverything(form); }
 
     void Refresh() {
         Game& game = form.game();
@@ -314,10 +301,14 @@ BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
 // --- the window and the floor side by side, in turns
 
 // Both windows on the screen at once, the floor to the right of the table (the screen must be
-// wide enough for both: xvfb-run -s "-screen 0 3300x1000x24"); false if it is not.
-bool SideBySide(Table& t, Floor& f) {
+// wide enough for both: xvfb-run -s "-screen 0 3300x1000x24"); if it is not, the benchmark
+// is skipped with the reason and false returned.
+bool SideBySide(benchmark::State& state, Table& t, Floor& f) {
     const QScreen* screen = t.form.screen();
-    if (!screen || screen->availableGeometry().width() < 2 * kBig.width() + 60) return false;
+    if (!screen || screen->availableGeometry().width() < 2 * kBig.width() + 60) {
+        state.SkipWithError("the screen is too narrow for both windows side by side");
+        return false;
+    }
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != &t.form && other != &f.window && qobject_cast<QMainWindow*>(other)) {
             other->hide();
@@ -381,10 +372,7 @@ void InTurns(benchmark::State& state, const std::function<void(int)>& floorStep,
 void BM_InTurns_FullTableRepaint(benchmark::State& state) {
     Table& t = TheTable();
     Floor& f = TheFloor();
-    if (!SideBySide(t, f)) {
-        state.SkipWithError("the screen is too narrow for both windows side by side");
-        return;
-    }
+    if (!SideBySide(state, t, f)) return;
     Settle(f.window, kBig);
     Settle(t.form, kBig);
     t.DealEverything();
@@ -399,10 +387,7 @@ BENCHMARK(BM_InTurns_FullTableRepaint)->Unit(benchmark::kMillisecond)->UseManual
 void BM_InTurns_ResizeFullTable(benchmark::State& state) {
     Table& t = TheTable();
     Floor& f = TheFloor();
-    if (!SideBySide(t, f)) {
-        state.SkipWithError("the screen is too narrow for both windows side by side");
-        return;
-    }
+    if (!SideBySide(state, t, f)) return;
     t.DealEverything();
     for (const QSize size : {kSmall, kBig}) {
         Settle(f.window, size);

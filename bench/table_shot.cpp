@@ -17,6 +17,7 @@
 
 #include "app/form1.h"
 #include "drain.h"
+#include "full_table.h"
 #include "support/fake_link.h"
 
 namespace {
@@ -29,23 +30,6 @@ void Settle(QMainWindow& window, QSize inside) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     parlino::bench::Drain();
-}
-
-void DealEverything(parlino::app::Form1& form) {
-    parlino::Game& game = form.game();
-    parlino::TableState& st = game.MutableState();
-    parlino::Integer code = 1;
-    st.LocalCount = st.RemoteCount = st.UpPileCount = 12;
-    for (int i = 0; i < 12; ++i) st.LocalHand[i] = code++;
-    for (int i = 0; i < 12; ++i) st.RemoteHand[i] = code++;
-    for (int i = 0; i < 12; ++i) st.UpPile[i] = code++;
-    for (int m = 0; m < 4; ++m) {
-        const int column = game.CreateMeldColumn();
-        for (int r = 0; r < 4; ++r) game.MutableMelds().Tag(column * 13 + r) = code++;
-    }
-    game.RefreshHands('B');
-    game.RefreshUpPile();
-    form.RefreshMelds();
 }
 
 }  // namespace
@@ -73,7 +57,7 @@ int main(int argc, char** argv) {
     }
     Settle(form, kInside);
     form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
-    DealEverything(form);
+    parlino::bench::DealEverything(form);
     Settle(form, {1400, 800});
     Settle(form, kInside);
     form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
