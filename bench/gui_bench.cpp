@@ -19,14 +19,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
-#include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "app/form1.h"
 #include "drain.h"
@@ -297,120 +292,6 @@ void BM_ResizeFullTable(benchmark::State& state) {
         benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
-
-// --- the window and the floor side by side, in turns
-
-// Both windows on the screen at once, the floor to the right of the table (the screen must be
-// wide enough for both: xvfb-run -s "-screen 0 3300x1000x24"); if it is not, the benchmark
-// is skipped with the reason and false returned.
-bool SideBySide(benchmark::State& state, Table& t, Floor& f) {
-    const QScreen* screen = t.form.screen();
-    if (!screen || screen->availableGeometry().width() < 2 * kBig.width() + 60) {
-        state.SkipWithError("the screen is too narrow for both windows side by side");
-        return false;
-    }
-    for (QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != &t.form && other != &f.window && qobject_cast<QMainWindow*>(other)) {
-            other->hide();
-        }
-    }
-    t.form.move(0, 0);
-    f.window.move(kBig.width() + 40, 0);
-    t.form.show();
-    f.window.show();
-    Exposed(t.form);
-    Exposed(f.window);
-    return true;
-}
-
-// Runs the floor's and the window's step alternately, each timed on its own, so that both
-// meet the same load of the rest of the machine within milliseconds; the figures are the
-// medians of each and of the ratios of the pairs. The benchmark's time is the window's.
-void InTurns(benchmark::State& state, const std::function<void(int)>& floorStep,
-             const std::function<void(int)>& windowStep) {
-    using Clock = std::chrono::steady_clock;
-    // The main thread's own CPU time, beside the time on the clock, which also holds the
-    // waits for the X server and the window manager.
-    const auto cpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    };
-    struct Times {
-        std::vector<double> ms, cpu;
-    } floorTimes, windowTimes;
-    std::vector<double> ratios;
-    int turn = 0;
-    const auto timed = [&cpuMs](const std::function<void(int)>& step, int n, Times& into) {
-        const double cpu = cpuMs();
-        const auto start = Clock::now();
-        step(n);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        into.ms.push_back(ms);
-        into.cpu.push_back(cpuMs() - cpu);
-        return ms;
-    };
-    for (auto _ : state) {
-        const double f = timed(floorStep, turn, floorTimes);
-        const double w = timed(windowStep, turn, windowTimes);
-        ++turn;
-        ratios.push_back(w / f);
-        state.SetIterationTime(w / 1000);
-    }
-    const auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["floor_ms"] = median(floorTimes.ms);
-    state.counters["window_ms"] = median(windowTimes.ms);
-    state.counters["floor_cpu_ms"] = median(floorTimes.cpu);
-    state.counters["window_cpu_ms"] = median(windowTimes.cpu);
-    state.counters["ratio"] = median(ratios);
-}
-
-void BM_InTurns_FullTableRepaint(benchmark::State& state) {
-    Table& t = TheTable();
-    Floor& f = TheFloor();
-    if (!SideBySide(state, t, f)) return;
-    Settle(f.window, kBig);
-    Settle(t.form, kBig);
-    t.DealEverything();
-    FullRepaint(t.form);
-    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
-    Flush();
-    InTurns(
-        state, [&f](int) { FullRepaint(f.window); }, [&t](int) { FullRepaint(t.form); });
-}
-BENCHMARK(BM_InTurns_FullTableRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_InTurns_ResizeFullTable(benchmark::State& state) {
-    Table& t = TheTable();
-    Floor& f = TheFloor();
-    if (!SideBySide(state, t, f)) return;
-    t.DealEverything();
-    for (const QSize size : {kSmall, kBig}) {
-        Settle(f.window, size);
-        Settle(t.form, size);
-    }
-    t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
-    Flush();
-    const auto size = [](int turn) { return turn % 2 == 0 ? kSmall : kBig; };
-    // Each step drained to the end, so that neither window's paint falls into the other's time.
-    InTurns(
-        state,
-        [&f, &size](int n) {
-            Settle(f.window, size(n));
-            Flush();
-        },
-        [&t, &size](int n) {
-            Settle(t.form, size(n));
-            Flush();
-        });
-    Settle(f.window, kBig);
-    Settle(t.form, kBig);
-}
-BENCHMARK(BM_InTurns_ResizeFullTable)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The first paint of a full table in a fresh window whose pictures were prepared as after
 // start-up: it must not wait for an SVG render. BM_FullTableRepaint is the warm repaint.
