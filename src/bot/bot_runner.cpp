@@ -15,6 +15,9 @@ namespace {
 // More moves than this in one turn means the bot is going round in circles.
 constexpr int kMovesPerTurnLimit = 200;
 
+// How long a server may take to answer the connection, as long as the window waits.
+constexpr int kConnectWaitMs = 15000;
+
 // What the bot's choice depends on: everything it sees of the table, and nothing else (a chat
 // line, a status line or a message that repeats the position leave it unchanged).
 std::vector<long> PositionKey(const Game& g) {
@@ -81,6 +84,8 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err, QOb
     searchPool_.setMaxThreadCount(1);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &Runner::OnMoveDue);
+    connectTimer_.setSingleShot(true);
+    connect(&connectTimer_, &QTimer::timeout, this, &Runner::OnConnectOverdue);
     if (!options_.trace.empty()) {
         traceFile_.open(options_.trace, std::ios::out | std::ios::trunc);
         if (traceFile_) {
@@ -136,6 +141,7 @@ void Runner::Start() {
             Finish(Verdict());
             return;
         }
+        if (talker_.State(0) != kStateConnected) connectTimer_.start(kConnectWaitMs);
     }
     AfterEvent();
 }
@@ -158,6 +164,14 @@ void Runner::StartPortMapping() {
 void Runner::OnPortMapped(const portmap::Outcome& outcome) {
     if (finished_) return;
     out_ << outcome.Text() << std::endl;
+}
+
+void Runner::OnConnectOverdue() {
+    if (finished_ || game_.State().Role != kClient || talker_.State(0) == kStateConnected) return;
+    // A host that drops the packets never answers: the attempt ends in bounded time.
+    connectUnanswered_ = true;
+    // Told through the trace, as the talker's own events are: the run ends after it.
+    trace_.tcpTalker_ConnectFailed(0);
 }
 
 void Runner::OnMoveDue() {
@@ -286,7 +300,13 @@ void Runner::Finish(int code) {
     finished_ = true;
     exitCode_ = code;
     moveTimer_.stop();
+    connectTimer_.stop();
     cancelSearch_ = true;
+    if (screen_.connectFailed) {
+        const std::string server =
+            screen_.connectingTo.empty() ? options_.host : screen_.connectingTo;
+        Log("Could not connect to " + server + (connectUnanswered_ ? ": no answer." : "."));
+    }
     trace_.Flush();
     if (traceFile_.is_open()) traceFile_.close();
     if (screen_.refusals > 0) Log(std::to_string(screen_.refusals) + " moves were refused");

@@ -48,6 +48,8 @@ signals:
 
 private:
     void OnMoveDue();
+    // The server has not answered in time: the attempt ends as a failed one.
+    void OnConnectOverdue();
     // The strong level searches on a worker while the event loop goes on; the move comes
     // back as a queued call, and is dropped if anything happened to the game meanwhile.
     void StartSearch();
@@ -77,6 +79,8 @@ private:
     WaitEdge wait_;  // the wait for the other program's part of a fair round
     Player player_;
     QTimer moveTimer_;
+    QTimer connectTimer_;  // runs while a server is dialled
+    bool connectUnanswered_ = false;
     std::ofstream traceFile_;
     QThreadPool searchPool_;
     std::atomic<bool> cancelSearch_{false};

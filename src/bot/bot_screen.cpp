@@ -2,6 +2,7 @@
 #include "bot/bot_screen.h"
 
 #include "errors/report.h"
+#include "game/link.h"
 #include "game/texts.h"
 
 namespace parlino::bot {
@@ -40,6 +41,19 @@ void BotScreen::OnPeerGone() {
     if (peerGone) return;
     peerGone = true;
     Log(text::kPeerGone);
+}
+
+void BotScreen::OnConnecting(const std::string& host, int port) {
+    // An IPv6 address with a port goes in brackets.
+    connectingTo.clear();
+    const bool bracket = port != kGamePort && port != 0 && host.find(':') != std::string::npos;
+    if (bracket) connectingTo.push_back('[');
+    connectingTo.append(host);
+    if (bracket) connectingTo.push_back(']');
+    if (port != kGamePort && port != 0) {
+        connectingTo.push_back(':');
+        connectingTo.append(std::to_string(port));
+    }
 }
 
 void BotScreen::OnPeerCutOff(int refused) {

@@ -14,6 +14,7 @@ namespace parlino::bot {
 class BotScreen : public SilentScreen {
 public:
     std::string host = "127.0.0.1";  // what the address box is answered with
+    std::string connectingTo;        // the server being dialled, as a player would type it
 
     std::function<void(const std::string&)> onLog;      // a line for standard error
     std::function<void(const MoveEvent&)> onMove;       // a move by either side
@@ -48,6 +49,7 @@ public:
     void OnPeerBodyRefused(const RefusedBody& refused) override { peerRefused = refused.count; }
     void OnPeerCutOff(int refused) override;
     void OnPeerGone() override;
+    void OnConnecting(const std::string& host, int port) override;
     void Unload() override;
     void EndProgram() override;
 

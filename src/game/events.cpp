@@ -27,6 +27,13 @@ void Game::Command(const char* name, const std::function<void()>& body) {
     Event(name, body);
 }
 
+void Game::PlayCommand(const char* name, const std::function<void()>& body) {
+    // The table is the one both sides had when the link went: a move now would be one the
+    // other side has not seen, and a new connection would leave the game behind.
+    if (link_.Interrupted()) return;
+    Command(name, body);
+}
+
 void Game::Run(const char* procedure, const std::function<void()>& step) {
     const char* outer = std::exchange(procedure_, procedure);
     try {

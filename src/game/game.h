@@ -132,6 +132,9 @@ private:
 
     // A command of the local player; refused while the game waits for an answer.
     void Command(const char* name, const std::function<void()>& body);
+    // A command that plays or makes a connection: refused as well while the connection has
+    // dropped and the link waits for the opponent to come back, so nothing moves meanwhile.
+    void PlayCommand(const char* name, const std::function<void()>& body);
     // Runs one step; a run-time error is reported under the procedure's name.
     void Guard(const char* procedure, const std::function<void()>& step);
     // Guard, and the end of the step when it stops.

@@ -55,6 +55,11 @@ public:
     // may end it after a while, as if the peer had closed it: a client that connects and
     // never plays must not keep the host from the next one.
     virtual void PeerProven(int /*element*/) {}
+    // The connection on element is watched for a dead path (a router between that restarted
+    // and forgot it): when nothing is acknowledged for a few seconds it ends, as if the peer
+    // had closed it, instead of after the system's many minutes. Only for a game that is
+    // resumed on a new connection. A link without a socket has nothing to watch.
+    virtual void WatchPath(int /*element*/) {}
     // Both programs on this connection deal by the two-party shuffle (it travels sealed).
     virtual bool FairDeal() const { return false; }
     // The connection has dropped and the link waits for the partner to come back: the other

@@ -30,7 +30,7 @@ std::string ListenFailureText(int port, const RuntimeError& e) {
 }  // namespace
 
 void Game::mnuServer_Click() {
-    Command("mnuServer_Click", [&] {
+    PlayCommand("mnuServer_Click", [&] {
         // A port that cannot be bound must not look like a server waiting for its client:
         // the player is told, and can host again or connect.
         bool bound = true;
@@ -71,7 +71,7 @@ void Game::tcpTalker_ConnectionRequest(int index, long requestId) {
 }
 
 void Game::mnuClient_Click() {
-    Command("mnuClient_Click", [&] {
+    PlayCommand("mnuClient_Click", [&] {
         Ask(Request::InputBox(text::kHostPrompt, text::kHostTitle, hostDefault_),
             [this](const Reply& reply) {
                 const Invitation invitation = ParseInvitation(reply.typed, port_);

@@ -164,12 +164,16 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
     const std::string pinholeAddress = outcome.pinholeAddress;
     bool reachable = true;
     std::size_t failures = 0;
+    bool lookNow = false;  // the router told of a restart and lost the mapping
     while (held.active) {
         const milliseconds period = RenewalPeriod(held, s, gateway->Lists());
-        const milliseconds wait = reachable || failures > s.retryMs.size()
+        const milliseconds wait = lookNow ? milliseconds(0)
+                                  : reachable || failures > s.retryMs.size()
                                       ? period
                                       : std::min(period, milliseconds(s.retryMs[failures - 1]));
-        if (shared->Sleep(wait, news.get()) == PortMapper::Shared::Woken::Stopped) break;
+        lookNow = false;
+        const PortMapper::Shared::Woken woken = shared->Sleep(wait, news.get());
+        if (woken == PortMapper::Shared::Woken::Stopped) break;
         Outcome renewed;
         if (reachable) {
             gateway->Limit(After(milliseconds(s.exchangeMs)));
@@ -195,6 +199,9 @@ void Run(const std::shared_ptr<PortMapper::Shared>& shared, const Settings& s,
             failures = 0;
         } else {
             if (reachable) shared->Tell(renewed);
+            // A router that announced its return, and no longer knows the mapping where it
+            // was, has just come up: it is looked for afresh at once, not after the first wait.
+            lookNow = reachable && woken == PortMapper::Shared::Woken::News;
             reachable = false;
             ++failures;
         }

@@ -100,6 +100,7 @@ public:
     void HoldIncoming(bool hold) override { inner_.HoldIncoming(hold); }
     std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
     void PeerProven(int element) override;
+    void WatchPath(int element) override { inner_.WatchPath(element); }
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
     bool FairDeal() const override { return fairDeal_ && phase_ == Phase::Sealed; }
 

@@ -52,6 +52,7 @@ void ResumeLink::Start(bool host) {
     phase_ = Phase::Playing;
     quietDigest_ = DigestNow();
     table_.SetCutsResumed(true);
+    table_.WatchPath(GameElement());
 }
 
 secure::Bytes ResumeLink::DigestNow() {
@@ -305,6 +306,7 @@ void ResumeLink::GoOn() {
     front_.WaitChanged(false);
     front_.ResumeLog(text::kOpponentBack);
     if (host_) table_.PeerProven(1);
+    table_.WatchPath(GameElement());
     for (const std::string& chat : std::exchange(waitingChat_, {}))
         table_.SendData(GameElement(), chat);
 }

@@ -28,7 +28,7 @@ void ResumeEdge::ResumeLog(const std::string& line) {
 }
 
 void ResumeEdge::StartResumeTimer(int ms) {
-    timer_.start(ms);
+    timer_.start(ms > 0 ? ms : 1);  // a tick of a sped-up wait can round down to nothing
 }
 
 void ResumeEdge::StopResumeTimer() {

@@ -6,6 +6,9 @@
 // sockets are only ever released with deleteLater.
 #include "socket/socket.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QMetaObject>
@@ -313,6 +316,24 @@ void tcpTalker::Unload(int element) {
 
 void tcpTalker::PeerProven(int element) {
     if (element == 1) firstMove_.stop();
+}
+
+void tcpTalker::WatchPath(int element) {
+    const Element* e = Find(element);
+    if (!e || !e->socket || e->socket->state() != QAbstractSocket::ConnectedState) return;
+    e->socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#if defined(TCP_KEEPIDLE) && defined(TCP_USER_TIMEOUT)
+    const int fd = static_cast<int>(e->socket->socketDescriptor());
+    const int idle = kPathIdleMs / 1000;
+    const int interval = 2;
+    const int probes = (kDeadPathMs - kPathIdleMs) / 1000 / interval;
+    const unsigned int unacknowledged = kDeadPathMs;
+    // Best effort: a system that refuses one keeps its own, longer, times.
+    (void)setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    (void)setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    (void)setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    (void)setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged, sizeof unacknowledged);
+#endif
 }
 
 // The client never played: the game hears of it as of a close, and the host listens again.

@@ -27,6 +27,10 @@ namespace parlino {
 // How long a client the host has dealt to may take over its first move while another client
 // waits for the seat.
 constexpr int kFirstMoveWaitMs = 30'000;
+// A watched connection is probed after this much silence, and ends when the probes or its
+// data go unacknowledged for kDeadPathMs.
+constexpr int kPathIdleMs = 4'000;
+constexpr int kDeadPathMs = 12'000;
 
 class tcpTalker : public QObject, public Link {
     Q_OBJECT
@@ -62,6 +66,9 @@ public:
     std::string PeerAddress(int element) const override;
     // Element 1's first move is awaited; once it has come the connection may stay silent.
     void PeerProven(int element) override;
+    // TCP keepalive probes after kPathIdleMs of silence, and nothing unacknowledged for
+    // longer than kDeadPathMs: a dead path ends the connection with an error.
+    void WatchPath(int element) override;
     // How long an accepted connection may go without a move of the game before it is ended
     // as if its peer had closed it; kFirstMoveWaitMs unless changed, 0 for no end.
     void SetFirstMoveWait(int milliseconds) { firstMoveWaitMs_ = milliseconds; }

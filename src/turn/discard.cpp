@@ -8,7 +8,7 @@
 namespace parlino {
 
 void Game::imgLocal_MouseDown(int index, int button) {
-    Command("imgLocal_MouseDown", [&] {
+    PlayCommand("imgLocal_MouseDown", [&] {
         const rules::Phase phase = rules::PhaseOf(st_);
         if (phase.step == rules::Phase::Step::NoRound || phase.seat != Side::Local) return;
         if (phase.step == rules::Phase::Step::Draw) {

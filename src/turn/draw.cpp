@@ -9,7 +9,7 @@
 namespace parlino {
 
 void Game::imgStack_Click() {
-    Command("imgStack_Click", [&] {
+    PlayCommand("imgStack_Click", [&] {
         if (AwaitingCard()) return;
         const Move draw{Move::Kind::DrawStack, -1, {}};
         if (rules::IsLegal(st_, melds_, Side::Local, draw) != rules::Refusal::None) return;
@@ -42,7 +42,7 @@ void Game::TakeStackCard(bool tell) {
 }
 
 void Game::imgUpPile_Click(int index) {
-    Command("imgUpPile_Click", [&] {
+    PlayCommand("imgUpPile_Click", [&] {
         const Move take{Move::Kind::TakeUp, index, {}};
         switch (rules::IsLegal(st_, melds_, Side::Local, take)) {
             case rules::Refusal::None:

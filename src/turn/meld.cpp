@@ -10,11 +10,11 @@
 namespace parlino {
 
 void Game::frTable_Click() {
-    Command("frTable_Click", [&] { LayDown("frTable_Click", false, 0); });
+    PlayCommand("frTable_Click", [&] { LayDown("frTable_Click", false, 0); });
 }
 
 void Game::imgMeld_Click(int index) {
-    Command("imgMeld_Click", [&] { LayDown("imgMeld_Click", true, index); });
+    PlayCommand("imgMeld_Click", [&] { LayDown("imgMeld_Click", true, index); });
 }
 
 void Game::LayDown(const char* procedure, bool layOff, int meldIndex) {

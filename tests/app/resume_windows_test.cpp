@@ -116,6 +116,20 @@ TEST(ResumeWindows, TwoWindowsSurviveACutOfThirtySecondsAndGoOn) {
     }
     Control<QLineEdit>(*client.form, "txtSay")->setText("still there?");
     QTest::mouseClick(Control(*client.form, "cmdSend"), Qt::LeftButton);
+    // The play keys make no move during the wait, on the mover's window or the other.
+    for (ResumingPlayer* p : {&host, &client}) {
+        p->form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p->form.get()));
+        p->form->findChild<QWidget*>("client")->setFocus();
+        const TableState before = p->State();
+        const std::uint32_t sent = p->link.MovesSent();
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_U, Qt::Key_Right, Qt::Key_Space,
+                                  Qt::Key_Return, Qt::Key_D, Qt::Key_Enter})
+            QTest::keyClick(p->form.get(), key);
+        EXPECT_TRUE(p->State() == before) << "a key moved during the wait";
+        EXPECT_EQ(p->link.MovesSent(), sent);
+        EXPECT_FALSE(p->form->game().Waiting()) << "no box was put up";
+    }
     QTest::qWait(2000);
     if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
         host.form->grab().save(dir + "/resume-waiting.png");

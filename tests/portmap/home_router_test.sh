@@ -71,52 +71,8 @@ for ns in "$lan" "$lan2"; do
     n=$((n + 1))
 done
 
-# The router's firewall: forwarding from the internet only where miniupnpd opens it, NAT for
-# the home network. miniupnpd fills the three chains of its own.
-in_ns "$router" nft -f - <<'NFT'
-table inet filter {
-    chain forward {
-        type filter hook forward priority 0; policy drop;
-        ct state established,related accept
-        iifname "lan0" accept
-        jump miniupnpd
-    }
-    chain miniupnpd {
-    }
-    chain prerouting {
-        type nat hook prerouting priority -100; policy accept;
-        jump prerouting_miniupnpd
-    }
-    chain postrouting {
-        type nat hook postrouting priority 100; policy accept;
-        jump postrouting_miniupnpd
-        oifname "ext0" masquerade
-    }
-    chain prerouting_miniupnpd {
-    }
-    chain postrouting_miniupnpd {
-    }
-}
-NFT
-
-cat >"$work/miniupnpd.conf" <<CONF
-ext_ifname=ext0
-listening_ip=lan0
-http_port=0
-enable_upnp=yes
-enable_natpmp=yes
-secure_mode=yes
-system_uptime=yes
-lease_file=$work/leases
-upnp_table_name=filter
-upnp_nat_table_name=filter
-upnp_forward_chain=miniupnpd
-upnp_nat_chain=prerouting_miniupnpd
-upnp_nat_postrouting_chain=postrouting_miniupnpd
-uuid=3d3cec3a-8cf0-11e0-98ee-001a6b$(printf %06d $(($$ % 1000000)))
-allow 1024-65535 192.168.77.0/24 1024-65535
-deny 0-65535 0.0.0.0/0 0-65535
-CONF
+router_firewall "$router"
+router_settings "$work/miniupnpd.conf" "$work/leases"
 ip netns exec "$router" miniupnpd -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" -d \
     >"$work/miniupnpd.log" 2>&1 &
 daemon_pid=$!
@@ -169,13 +125,6 @@ not_mapped() {
 reaches() { in_ns "$wan" timeout 3 bash -c "exec 3<>/dev/tcp/198.20.0.1/$1" 2>/dev/null; }
 closed_from_wan() { ! reaches "$1"; }
 no_route_into_home() { ! in_ns "$wan" ip route get 192.168.77.2 >/dev/null 2>&1; }
-first_line() {  # first_line FILE PATTERN: waits (at most 30 s) for a line matching PATTERN
-    for _ in $(seq 300); do
-        grep -m1 -E "$2" "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 nth_line() {  # nth_line FILE N: waits (at most 30 s) for the file's Nth line, then prints it
     for _ in $(seq 300); do
         [ "$(wc -l <"$1")" -ge "$2" ] && { sed -n "$2p" "$1"; return 0; }

@@ -101,14 +101,6 @@ for ns in "$lan" "$other"; do
 done
 set +e
 
-first_line() {  # first_line FILE PATTERN SECONDS: waits for a line matching PATTERN
-    local rounds=$(($3 * 10))
-    for _ in $(seq "$rounds"); do
-        grep -m1 -E "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Starts the fake in namespace $1 at address $2 for mode $3 and game port $4; its log is
 # $work/fake.log. Waits until it says it is ready.
 start_fake() {

@@ -526,5 +526,63 @@ TEST(PortMapper, TheRoutersNewsHasTheMappingCheckedAtOnce) {
     EXPECT_EQ(reports.seen[2].Text(), "Reachable from the internet again at 81.2.69.160:8895");
 }
 
+// A router that lost its power says no goodbye; on its return it announces itself with a new
+// boot id and answers at other URLs: the renewal at the old ones fails, and the router is
+// looked for afresh at once (no timer of the mapper's comes within the hour).
+TEST(PortMapper, ARouterBackFromACrashIsLookedForAtOnce) {
+    auto crashed = std::make_shared<std::atomic<bool>>(false);
+    struct OldUrls : FakeRouter {
+        std::shared_ptr<std::atomic<bool>> gone;
+        Reply Add(int externalPort, int internalPort, int leaseSeconds) override {
+            if (*gone) return Failure(-1, "no answer");
+            return FakeRouter::Add(externalPort, internalPort, leaseSeconds);
+        }
+    };
+    auto listener = std::make_shared<Descriptor>(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener->get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    Settings s;
+    s.checkMs = s.minRenewalMs = 3'600'000;
+    s.retryMs = {3'600'000};
+    s.ipv6Address = nullptr;
+    s.news = [listener](const std::string&, const std::string&) {
+        auto news = std::make_unique<RouterNews>("127.0.0.1");
+        news->Listen(Descriptor(dup(listener->get())), RouterNews::Kind::Ssdp);
+        return news;
+    };
+    auto discoveries = std::make_shared<std::atomic<int>>(0);
+    PortMapper mapper(s, [crashed, discoveries](const Settings&) {
+        auto r = std::make_unique<OldUrls>();
+        // The first router object holds the URLs from before the crash; later ones are new.
+        r->gone = ++*discoveries == 1 ? crashed : std::make_shared<std::atomic<bool>>(false);
+        return std::unique_ptr<Gateway>(std::move(r));
+    });
+    Reports reports;
+    mapper.Start(kPort, reports.Sink());
+    ASSERT_TRUE(reports.WaitFor(1));
+    const Descriptor router(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const auto announce = [&](const char* bootId) {
+        const std::string notice = std::string("NOTIFY * HTTP/1.1\r\nNTS: ssdp:alive") +
+                                   "\r\nBOOTID.UPNP.ORG: " + bootId + "\r\n\r\n";
+        sendto(router.get(), notice.data(), notice.size(), 0, reinterpret_cast<sockaddr*>(&address),
+               sizeof address);
+    };
+    *crashed = true;
+    announce("2");
+    ASSERT_TRUE(reports.WaitFor(3));
+    mapper.Stop();
+    ASSERT_EQ(reports.seen.size(), 3u);
+    EXPECT_EQ(reports.seen[1].Text(),
+              "No longer reachable from the internet: the router dropped the mapping of port 8895 "
+              "(no answer)");
+    EXPECT_EQ(reports.seen[2].Text(), "Reachable from the internet again at 81.2.69.160:8895");
+    EXPECT_EQ(discoveries->load(), 2);
+}
+
 }  // namespace
 }  // namespace parlino::portmap

@@ -22,7 +22,8 @@ public:
     std::vector<std::string> sent;  // frames sent on the game socket
     std::vector<std::string> calls;
     bool failListen = false;
-    bool held = false;  // the game holds the incoming bytes back
+    bool held = false;         // the game holds the incoming bytes back
+    bool interrupted = false;  // the connection has dropped and waits for the partner
 
     int State(int element) const override {
         return element == 0 || element == 1 ? states[element] : 0;
@@ -56,6 +57,7 @@ public:
         if (element == 0 || element == 1) states[element] = kStateClosed;
     }
     void HoldIncoming(bool hold) override { held = hold; }
+    bool Interrupted() const override { return interrupted; }
 };
 
 // A queue link that also keeps every body sent, and delivers one frame at a time.
@@ -63,6 +65,9 @@ class MemoryLink : public QueueLink {
 public:
     using QueueLink::QueueLink;
     std::vector<std::string> sentBodies;  // every body sent, frames stripped
+    bool interrupted = false;             // the connection has dropped and waits for the partner
+
+    bool Interrupted() const override { return interrupted; }
 
     void SendData(int element, const std::string& bytes) override {
         QueueLink::SendData(element, bytes);
