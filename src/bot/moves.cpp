@@ -42,15 +42,14 @@ std::vector<Integer> View::Hand() const {
     return hand;
 }
 
-std::vector<Integer> View::SeenTaken() const {
-    std::vector<Integer> cards;
+void View::SeenTaken(std::vector<Integer>& cards) const {
+    cards.clear();
     if (seat == Side::Local) {
         for (int i = 0; i < st.KnownCount; ++i) cards.push_back(st.KnownCards[i]);
-        return cards;
+        return;
     }
     for (std::uint64_t left = takenByOther; left != 0; left &= left - 1)
         cards.push_back(static_cast<Integer>(std::countr_zero(left)));
-    return cards;
 }
 
 std::vector<Move> LegalDraws(const View& v) {
@@ -59,9 +58,12 @@ std::vector<Move> LegalDraws(const View& v) {
 }
 
 std::vector<Move> MeldsFrom(const std::vector<Integer>& hand, Integer mustMeld) {
+    // Every candidate is a set of three or four of one value or a run of three or more
+    // places in a row, which rules::MayLayDown allows whole: of its questions only the card
+    // that must be melded is left to ask.
     std::vector<Move> moves;
     for (std::vector<Integer>& cards : rules::MeldCandidates(hand)) {
-        if (rules::MayLayDown(cards, mustMeld, false, {}) == rules::LayDownRefusal::None)
+        if (mustMeld == 0 || std::find(cards.begin(), cards.end(), mustMeld) != cards.end())
             moves.push_back({Move::Kind::Meld, -1, std::move(cards)});
     }
     return moves;

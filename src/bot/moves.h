@@ -40,8 +40,9 @@ struct View {
         return {g.State(), g.Melds(), g.RoundSettled() || g.AwaitingCard()};
     }
     std::vector<Integer> Hand() const;
-    // The other seat's cards this seat saw it take, in code order (some may be gone since).
-    std::vector<Integer> SeenTaken() const;
+    // The other seat's cards this seat saw it take, in code order (some may be gone since),
+    // into `cards`, whose room the caller may keep.
+    void SeenTaken(std::vector<Integer>& cards) const;
     bool ToDraw() const {
         return !settled && rules::PhaseOf(st) == rules::Phase{rules::Phase::Step::Draw, seat};
     }

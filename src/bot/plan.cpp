@@ -261,14 +261,13 @@ struct Use {
     double points = 0;
 };
 
-// The whole meld a move makes: its cards with, for a lay-off, the column's.
-MeldCards WholeMeld(const Move& m, const std::vector<MeldCards>& columns) {
-    MeldCards whole(m.cards.begin(), m.cards.end());
+// The whole meld a move makes, into `whole`: its cards with, for a lay-off, the column's.
+void WholeMeld(const Move& m, const std::vector<MeldCards>& columns, MeldCards& whole) {
+    whole.assign(m.cards.begin(), m.cards.end());
     if (m.kind == Move::Kind::LayOff) {
         for (Integer c : columns[static_cast<std::size_t>(m.index)]) whole.push_back(c);
     }
     SortMeld(whole);
-    return whole;
 }
 
 struct Plan {
@@ -296,6 +295,8 @@ public:
             hand.push_back(st.Hand(seat)[i]);
             hand_ |= Bit(st.Hand(seat)[i]);
         }
+        const Integer must = st.MustMeld(seat);
+        exact_ = std::popcount(hand_) == st.Count(seat) && (must == 0 || (hand_ & Bit(must)) != 0);
         // A card that can be laid off alone is one of the hand's lay-offs, found once here
         // rather than by looking over the table again for every card.
         std::vector<Move> layOffs = LayOffsFrom(hand, columns_, 0);
@@ -348,10 +349,14 @@ private:
     void Add(Move m, std::optional<TableState>& sheet) {
         Use u;
         for (Integer c : m.cards) u.cards |= Bit(c);
-        laid_.clear();
+        // This thread's buffers, which keep their room from one plan search to the next.
+        thread_local MeldCards whole;
+        thread_local std::vector<Integer> laid;  // the cards a scored use laid
+        laid.clear();
         if (!sheet) sheet = st_;
-        u.points = rules::ScoreLaid(*sheet, seat_, WholeMeld(m, columns_), &laid_);
-        for (Integer c : laid_) sheet->MeldPoints[c] = st_.MeldPoints[c];
+        WholeMeld(m, columns_, whole);
+        u.points = rules::ScoreLaid(*sheet, seat_, whole, &laid);
+        for (Integer c : laid) sheet->MeldPoints[c] = st_.MeldPoints[c];
         u.move = std::move(m);
         uses_.push_back(std::move(u));
     }
@@ -395,15 +400,29 @@ private:
             Consider(points + outlook_.floating, chosen, 0);
             return;
         }
-        // The rules judge each discard on the table as the plan leaves it.
-        const Laid* laid = chosen.empty() ? nullptr : &AfterPlan(chosen);
+        // The rules judge each discard on the table as the plan leaves it. That table is made
+        // only when the rule asks whether a last card fits it: the rule's other facts follow
+        // from the cards the plan lays, for a hand of cards each held once.
+        const Laid* laid = nullptr;
+        auto after = [&]() -> const Laid* {
+            if (!laid && !chosen.empty()) laid = &AfterPlan(chosen);
+            return laid;
+        };
+        rules::DiscardFacts facts;
+        if (exact_) {
+            facts = rules::DiscardFactsAfterLaying(st_, seat_, used);
+        } else {
+            const Laid* l = after();
+            facts = rules::DiscardFactsOf(l ? l->st : st_, seat_);
+        }
         const KeepWithout keep(rest, outlook_);
-        const TableState& after = laid ? laid->st : st_;
-        const MeldTable& afterTable = laid ? laid->table : table_;
         for (Cards left = rest; left != 0; left &= left - 1) {
             const auto d = static_cast<Integer>(std::countr_zero(left));
-            if (rules::MayDiscard(after, afterTable, seat_, d) != rules::DiscardRefusal::None)
-                continue;
+            auto fits = [&] {
+                const Laid* l = after();
+                return CheckMeld(l ? l->st : st_, l ? l->table : table_, d, seat_);
+            };
+            if (rules::DiscardRule(d, facts, fits) != rules::DiscardRefusal::None) continue;
             const Cards kept = rest & ~Bit(d);
             const double end =
                 kept == 0 ? outlook_.goOut : keep.Of(d) - gift_[static_cast<std::size_t>(d)];
@@ -440,9 +459,11 @@ private:
     std::optional<Laid> scratch_;  // the table as a plan leaves it, made again for each plan judged
     Outlook outlook_;
     Cards hand_ = 0;
+    // The hand holds card codes only, each once, and the card that must be melded if there is
+    // one: the plans' discard facts then follow from the cards they lay.
+    bool exact_ = false;
     std::array<double, kNumCards + 1> gift_;  // set for the cards of the hand only
     std::vector<Use> uses_;
-    std::vector<Integer> laid_;  // the cards a scored use laid, kept for its room
     bool unknownDraw_ = false;
     Cards must_ = 0;
     Plan plan_;
@@ -467,7 +488,8 @@ std::optional<Move> ChooseDraw(const View& v) {
     std::optional<Move> best;
     double bestScore = -std::numeric_limits<double>::infinity();
     const long share = PlanSearch::kDrawChoiceLimit / static_cast<long>(draws.size());
-    const std::vector<Integer> seenTaken = v.SeenTaken();
+    thread_local std::vector<Integer> seenTaken;  // this thread's, which keeps its room
+    v.SeenTaken(seenTaken);
     std::vector<MeldCards> made;
     const std::vector<MeldCards>& columns = v.columns ? *v.columns : (made = Columns(v.table));
     MeldTable scratch;
@@ -497,7 +519,9 @@ std::optional<Move> ChoosePlay(const View& v) {
     if (!v.ToPlay()) return std::nullopt;
     std::vector<MeldCards> made;
     const std::vector<MeldCards>& columns = v.columns ? *v.columns : (made = Columns(v.table));
-    PlanSearch search(v.st, v.table, columns, v.seat, v.SeenTaken());
+    thread_local std::vector<Integer> seenTaken;  // this thread's, which keeps its room
+    v.SeenTaken(seenTaken);
+    PlanSearch search(v.st, v.table, columns, v.seat, seenTaken);
     const Plan plan = search.Best(false, 0);
     if (!plan.found) {
         const std::vector<Move> plays = LegalPlays(v);

@@ -53,7 +53,13 @@ std::optional<int> Playout(const PlayerView& v, const TableState& world, const M
             for (int i = m.index; i < st.UpPileCount; ++i) takenByLocal |= BitOf(st.UpPile[i]);
         }
         const rules::Effect e = rules::Apply(st, table, seat, m);
-        if (m.kind == Move::Kind::Meld || m.kind == Move::Kind::LayOff) columns = Columns(table);
+        if (m.kind == Move::Kind::Meld || m.kind == Move::Kind::LayOff) {
+            // A meld or lay-off changes its own column only (a meld's is a new one).
+            columns.resize(static_cast<std::size_t>(table.ColumnCount()));
+            MeldCards& changed = columns[static_cast<std::size_t>(e.column)];
+            changed.clear();
+            ReadColumn(table, e.column, changed);
+        }
         settled = rules::EndsRound(st, seat, m, e);
         if (record) record->moves.emplace_back(seat, m);
         return true;

@@ -46,8 +46,10 @@ void ApplyDeal(TableState& st, MeldTable& melds, Side dealer, const std::vector<
 
 Effect ApplyLayDown(TableState& st, MeldTable& melds, Side seat, const Move& move) {
     const bool layOff = move.kind == Move::Kind::LayOff;
-    const MeldCards column = layOff ? ColumnCards(melds, move.index) : MeldCards{};
-    MeldCards meld;
+    // This thread's buffers, which keep their room from one move to the next.
+    thread_local MeldCards column, meld;
+    column.clear();
+    if (layOff) ReadColumn(melds, move.index, column);
     if (MayLayDown(move.cards, st.MustMeld(seat), layOff, column, &meld) != LayDownRefusal::None)
         ThrowInvalidCall();
     Effect e;

@@ -30,17 +30,46 @@ constexpr Integer CardCode(int suit, int value) {
     return static_cast<Integer>((suit - 1) * kValuesPerSuit + value);
 }
 
-// 1 Spades .. 4 Hearts; 0 for code 0 (the suit rounds down for codes below 1).
-constexpr Integer GetCardSuit(Integer code) {
+namespace card_facts_detail {
+
+constexpr Integer SuitOf(int code) {
     const int q = code - 1;
     const int below = q >= 0 ? q / kValuesPerSuit : -((-q + kValuesPerSuit - 1) / kValuesPerSuit);
     return static_cast<Integer>(below + 1);
 }
 
-// 1 Ace .. 13 King; 13 for code 0.
-constexpr Integer GetCardValue(Integer code) {
+constexpr Integer ValueOf(int code) {
     const int r = code % kValuesPerSuit;
     return static_cast<Integer>(r == 0 ? kValuesPerSuit : r);
+}
+
+// The suit and value of code 0 and of every card's code, worked out once: the planning of
+// the computer opponent asks them millions of times a second.
+struct Facts {
+    Integer suit[kNumCards + 1];
+    Integer value[kNumCards + 1];
+};
+constexpr Facts kFacts = [] {
+    Facts f{};
+    for (int c = 0; c <= kNumCards; ++c) {
+        f.suit[c] = SuitOf(c);
+        f.value[c] = ValueOf(c);
+    }
+    return f;
+}();
+
+}  // namespace card_facts_detail
+
+// 1 Spades .. 4 Hearts; 0 for code 0 (the suit rounds down for codes below 1).
+constexpr Integer GetCardSuit(Integer code) {
+    return code >= 0 && code <= kNumCards ? card_facts_detail::kFacts.suit[code]
+                                          : card_facts_detail::SuitOf(code);
+}
+
+// 1 Ace .. 13 King; 13 for code 0.
+constexpr Integer GetCardValue(Integer code) {
+    return code >= 0 && code <= kNumCards ? card_facts_detail::kFacts.value[code]
+                                          : card_facts_detail::ValueOf(code);
 }
 
 // A run's places in a suit: 0 is the Ace below the Two, 1..12 the Two to the King, 13 the Ace

@@ -4,6 +4,7 @@
 // needs so that the taker is never left holding a card that fits no meld.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "game/cards.h"
 #include "game/melds.h"
@@ -16,6 +17,7 @@ namespace {
 // the seat's hand.
 MeldCards BasePool(const TableState& st, Side seat, Integer card) {
     MeldCards pool;
+    pool.reserve(static_cast<std::size_t>(std::max(0, st.UpPileCount + st.Count(seat))));
     bool found = false;
     for (int i = 0; i < st.UpPileCount; ++i) {
         found = found || st.UpPile[i] == card;
@@ -74,9 +76,10 @@ std::uint64_t CodesOf(const MeldCards& cards, bool* others = nullptr) {
 
 // The run half of the search below for a card that is a card's code, with the cards as bits:
 // a stretch that misses a card cannot be mended by growing it, and a laid card that is no
-// card's code is in no stretch.
-template <typename Valid>
-bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, Valid&& valid) {
+// card's code is in no stretch. A stretch of three places or more in a row, the Ace at one
+// end only, is a run the rules allow, so the first that holds the card and every laid card,
+// its other cards from the pool, answers.
+bool CanCompleteRun(const MeldCards& laid, std::uint64_t poolCodes, Integer card) {
     const int s = GetCardSuit(card);
     bool strangerLaid = false;
     const std::uint64_t laidCodes = CodesOf(laid, &strangerLaid);
@@ -84,7 +87,7 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
     // A laid card of another suit is in no stretch of this one.
     if (std::any_of(laid.begin(), laid.end(), [&](Integer c) { return GetCardSuit(c) != s; }))
         return false;
-    const std::uint64_t known = laidCodes | CodesOf(pool);
+    const std::uint64_t known = laidCodes | poolCodes;
     auto bit = [](Integer c) { return std::uint64_t{1} << c; };
     for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
         std::uint64_t stretch = 0;
@@ -93,10 +96,8 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
             const Integer c = RunPlaceCard(s, hi);
             if ((known & bit(c)) == 0) break;
             stretch |= bit(c);
-            if (hi < lo + 2 || (stretch & bit(card)) == 0 || (laidCodes & ~stretch) != 0) continue;
-            MeldCards meld;
-            for (int p = lo; p <= hi; ++p) meld.push_back(RunPlaceCard(s, p));
-            if (valid(meld)) return true;
+            if (hi >= lo + 2 && (stretch & bit(card)) != 0 && (laidCodes & ~stretch) == 0)
+                return true;
         }
     }
     return false;
@@ -104,17 +105,19 @@ bool CanCompleteRun(const MeldCards& laid, const MeldCards& pool, Integer card, 
 
 // Is there a valid meld holding every card of `laid` plus a non-empty choice from `pool`
 // that includes `card`? With nothing laid it must be a new meld of three or more.
-bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card) {
+// `poolCodes`: the pool's card codes as bits; `meld`: room for the melds tried.
+bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, std::uint64_t poolCodes,
+                     Integer card, MeldCards& meld) {
     const int s = GetCardSuit(card);
     const int v = GetCardValue(card);
-    auto valid = [&](MeldCards meld) {
+    auto valid = [&] {
         if (meld.size() < kMinMeldCards) return false;
         SortMeld(meld);
         return ValidMeld(meld);
     };
     // A set: the laid cards and every card of the value the pool holds.
     if (std::all_of(laid.begin(), laid.end(), [&](Integer c) { return GetCardValue(c) == v; })) {
-        MeldCards meld = laid;
+        meld.assign(laid.begin(), laid.end());
         meld.push_back(card);
         for (Integer c : pool) {
             if (c != card && GetCardValue(c) == v && !Contains(meld, c) &&
@@ -122,15 +125,15 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
                 meld.push_back(c);
             }
         }
-        if (valid(meld)) return true;
+        if (valid()) return true;
     }
     // A run: a stretch of the suit, Ace low (position 0) or high (position 13), that holds the
     // card and every laid card and whose other cards all come from the pool.
-    if (IsCardCode(card)) return CanCompleteRun(laid, pool, card, valid);
+    if (IsCardCode(card)) return CanCompleteRun(laid, poolCodes, card);
     for (int lo = kAceLowPlace; lo <= kAceHighPlace; ++lo) {
         for (int hi = lo + 2; hi <= kAceHighPlace; ++hi) {
             if (lo == kAceLowPlace && hi == kAceHighPlace) continue;
-            MeldCards meld;
+            meld.clear();
             bool possible = true;
             for (int p = lo; p <= hi && possible; ++p) {
                 const Integer c = RunPlaceCard(s, p);
@@ -141,7 +144,7 @@ bool CanCompleteWith(const MeldCards& laid, const MeldCards& pool, Integer card)
             if (!std::all_of(laid.begin(), laid.end(),
                              [&](Integer c) { return Contains(meld, c); }))
                 continue;
-            if (valid(meld)) return true;
+            if (valid()) return true;
         }
     }
     return false;
@@ -161,8 +164,51 @@ struct PoolFacts {
     }
 };
 
+// What the pattern tests read of one column: its cards (the slots with a tag above 0, in
+// order), how many of them have each value, whether they all have one value, and their card codes
+// as bits.
+struct ColumnFacts {
+    MeldCards cards;
+    std::size_t size = 0;
+    bool allOneValue = true;
+    std::uint8_t ofValue[kKing + 1] = {};
+    std::uint64_t codes = 0;
+};
+
+// The facts of every column of a table, worked out again only when the table's tags change:
+// the draws of one turn ask the pattern test of every card of the up pile on the same table.
+// The facts are this thread's, and the tags they were worked out from are kept beside them.
+const std::vector<ColumnFacts>& FactsOfColumns(const MeldTable& table) {
+    thread_local std::vector<Integer> tags;
+    thread_local std::vector<ColumnFacts> facts;
+    thread_local bool made = false;
+    if (made && tags == table.Tags) return facts;
+    tags = table.Tags;
+    made = true;
+    const int columns = table.ColumnCount();
+    facts.assign(static_cast<std::size_t>(columns), ColumnFacts{});
+    for (int m = 0; m < columns; ++m) {
+        ColumnFacts& f = facts[static_cast<std::size_t>(m)];
+        int first = 0;
+        // The column's slots that exist, read straight from the tags.
+        const std::size_t from = static_cast<std::size_t>(m) * kMeldRows;
+        const std::size_t to = std::min(from + kMeldRows, table.Tags.size());
+        for (std::size_t at = from; at < to; ++at) {
+            const Integer c = table.Tags[at];
+            if (c <= 0) continue;
+            const int value = GetCardValue(c);
+            f.cards.push_back(c);
+            if (f.size++ == 0) first = value;
+            f.allOneValue = f.allOneValue && value == first;
+            ++f.ofValue[value];
+            if (IsCardCode(c)) f.codes |= std::uint64_t{1} << c;
+        }
+    }
+    return facts;
+}
+
 // The pattern test for a card that is a card's code: the pool of each pass is the base pool
-// and one column, and a card of the suit is in it exactly when its code is.
+// and one column (the last pass none), and a card of the suit is in it exactly when its code is.
 bool CheckCardMeld(const TableState& st, const MeldTable& table, Integer card, Side seat) {
     const int s = GetCardSuit(card);
     const int v = GetCardValue(card);
@@ -174,26 +220,18 @@ bool CheckCardMeld(const TableState& st, const MeldTable& table, Integer card, S
     }
     for (int i = 0; i < st.Count(seat); ++i) base.Add(st.Hand(seat)[i], v);
     const Neighbours nb = NeighboursOf(v);
-    const int columns = table.ColumnCount();
-    for (int m = 0; m <= columns; ++m) {
+    const std::vector<ColumnFacts>& columns = FactsOfColumns(table);
+    const ColumnFacts none;
+    for (std::size_t m = 0; m <= columns.size(); ++m) {
+        const ColumnFacts& column = m < columns.size() ? columns[m] : none;
         PoolFacts pool = base;
-        std::size_t columnSize = 0;
-        bool allOneValue = true;
-        int first = 0;
-        // The column's slots that exist, read straight from the tags.
-        const std::size_t from = static_cast<std::size_t>(m) * kMeldRows;
-        const std::size_t to = m < columns ? std::min(from + kMeldRows, table.Tags.size()) : from;
-        for (std::size_t at = from; at < to; ++at) {
-            const Integer c = table.Tags[at];
-            if (c <= 0) continue;
-            if (columnSize++ == 0) first = GetCardValue(c);
-            allOneValue = allOneValue && GetCardValue(c) == first;
-            pool.Add(c, v);
-        }
+        pool.size += column.size;
+        pool.sameValue += column.ofValue[v];
+        pool.codes |= column.codes;
         if (pool.size > kNumCards) ThrowSubscript();
-        const bool noMeldHere = columnSize < kMinMeldCards;
-        if ((noMeldHere || allOneValue) && pool.sameValue >= 3) return true;
-        if (!noMeldHere && allOneValue) continue;
+        const bool noMeldHere = column.size < kMinMeldCards;
+        if ((noMeldHere || column.allOneValue) && pool.sameValue >= 3) return true;
+        if (!noMeldHere && column.allOneValue) continue;
         auto present = [&](int value) {
             return value != 0 && (pool.codes >> CardCode(s, value) & 1) != 0;
         };
@@ -227,17 +265,13 @@ bool CheckMeld(const TableState& st, const MeldTable& table, Integer card, Side 
 
 bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer card, Side seat) {
     const MeldCards pool = BasePool(st, seat, card);
-    if (CanCompleteWith({}, pool, card)) return true;
-    MeldCards column;  // each column's cards in turn, in one buffer
-    column.reserve(kMeldRows);
-    for (int m = 0; m < table.ColumnCount(); ++m) {
-        column.clear();
-        for (int r = 0; r < kMeldRows; ++r) {
-            const long at = static_cast<long>(m) * kMeldRows + r;
-            if (table.Exists(at) && table.Tags[static_cast<std::size_t>(at)] > 0)
-                column.push_back(table.Tags[static_cast<std::size_t>(at)]);
-        }
-        if (!column.empty() && CanCompleteWith(column, pool, card)) return true;
+    const std::uint64_t poolCodes = CodesOf(pool);
+    MeldCards meld;  // the melds tried, in one buffer
+    meld.reserve(kMeldRows + 1);
+    if (CanCompleteWith({}, pool, poolCodes, card, meld)) return true;
+    for (const ColumnFacts& column : FactsOfColumns(table)) {
+        if (!column.cards.empty() && CanCompleteWith(column.cards, pool, poolCodes, card, meld))
+            return true;
     }
     return false;
 }

@@ -17,29 +17,30 @@ bool Contains(const std::vector<Integer>& cards, Integer c) {
     return std::find(cards.begin(), cards.end(), c) != cards.end();
 }
 
-// Every subset of `cards` with at least `least` (at least one) and at most `most` members.
-std::vector<std::vector<Integer>> Subsets(const std::vector<Integer>& cards, std::size_t most,
-                                          std::size_t least = 1) {
-    std::vector<std::vector<Integer>> out;
+// Every subset of `cards` with at least `least` (at least one) and at most `most` members,
+// handed to `take` one by one.
+template <typename Take>
+void Subsets(const std::vector<Integer>& cards, std::size_t most, std::size_t least, Take&& take) {
     const unsigned n = static_cast<unsigned>(cards.size());
-    if (n < least) return out;
+    if (n < least) return;
     for (unsigned mask = 1; mask < (1u << n); ++mask) {
-        if (static_cast<std::size_t>(std::popcount(mask)) < least) continue;
+        const auto members = static_cast<std::size_t>(std::popcount(mask));
+        if (members < least || members > most) continue;
         std::vector<Integer> pick;
+        pick.reserve(members);
         for (unsigned i = 0; i < n; ++i) {
             if (mask & (1u << i)) pick.push_back(cards[i]);
         }
-        if (pick.size() <= most) out.push_back(pick);
+        take(std::move(pick));
     }
-    return out;
 }
 
-std::vector<Integer> OfValue(const std::vector<Integer>& hand, int value) {
-    std::vector<Integer> out;
+// The hand's cards of the value, into `out`, whose room the caller may keep.
+void OfValue(const std::vector<Integer>& hand, int value, std::vector<Integer>& out) {
+    out.clear();
     for (Integer c : hand) {
         if (GetCardValue(c) == value) out.push_back(c);
     }
-    return out;
 }
 
 }  // namespace
@@ -61,10 +62,11 @@ std::vector<std::vector<Integer>> MeldCandidates(const std::vector<Integer>& han
         if (IsCardCode(c)) held |= std::uint64_t{1} << c;
     }
     auto holds = [&](Integer c) { return (held >> c & 1) != 0; };
+    std::vector<Integer> of;
     for (int value = kAce; value <= kKing; ++value) {
         if (ofValue[value] < kMinMeldCards) continue;
-        for (auto& pick : Subsets(OfValue(hand, value), kMostOfAKind, kMinMeldCards))
-            add(std::move(pick));
+        OfValue(hand, value, of);
+        Subsets(of, kMostOfAKind, kMinMeldCards, add);
     }
     for (int suit = kSpades; suit <= kHearts; ++suit) {
         int placesHeld = 0;
@@ -94,8 +96,12 @@ std::vector<std::vector<Integer>> LayOffCandidates(const std::vector<Integer>& h
     const bool isSet = std::all_of(column.begin(), column.end(),
                                    [&](Integer c) { return GetCardValue(c) == value; });
     if (isSet) {
-        if (column.size() < kMostOfAKind)
-            out = Subsets(OfValue(hand, value), kMostOfAKind - column.size());
+        if (column.size() < kMostOfAKind) {
+            std::vector<Integer> of;
+            OfValue(hand, value, of);
+            Subsets(of, kMostOfAKind - column.size(), 1,
+                    [&](std::vector<Integer> pick) { out.push_back(std::move(pick)); });
+        }
         return out;
     }
     std::uint64_t held = 0;

@@ -48,13 +48,19 @@ bool ValidMeld(const MeldCards& cards) {
 MeldCards ColumnCards(const MeldTable& table, int column) {
     MeldCards cards;
     cards.reserve(kMeldRows);
-    for (int r = 0; r < kMeldRows; ++r) {
-        const long i = static_cast<long>(column) * kMeldRows + r;
-        if (!table.Exists(i)) continue;
+    ReadColumn(table, column, cards);
+    return cards;
+}
+
+void ReadColumn(const MeldTable& table, int column, MeldCards& cards) {
+    // The column's slots that exist.
+    const long from = std::max(0L, static_cast<long>(column) * kMeldRows);
+    const long to = std::min(static_cast<long>(column) * kMeldRows + kMeldRows,
+                             static_cast<long>(table.ImageCount()));
+    for (long i = from; i < to; ++i) {
         const Integer tag = table.Tags[static_cast<std::size_t>(i)];
         if (tag > 0) cards.push_back(tag);
     }
-    return cards;
 }
 
 }  // namespace parlino

@@ -28,5 +28,7 @@ bool CanLayDownAfterTake(const TableState& st, const MeldTable& table, Integer c
 
 // The cards of one meld column, top row first.
 MeldCards ColumnCards(const MeldTable& table, int column);
+// The same cards appended to `cards`, whose room a caller may keep from one column to the next.
+void ReadColumn(const MeldTable& table, int column, MeldCards& cards);
 
 }  // namespace parlino

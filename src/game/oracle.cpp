@@ -62,13 +62,16 @@ Refusal LayDownRefusalOf(const TableState& st, const MeldTable& melds, Side seat
     }
     if (layOff && (move.index < 0 || move.index >= melds.ColumnCount()))
         return Refusal::NoSuchColumn;
-    const MeldCards column = layOff ? ColumnCards(melds, move.index) : MeldCards{};
-    MeldCards whole;
-    const Refusal r =
-        Of(MayLayDown(move.cards, st.MustMeld(seat), layOff, column, meld ? meld : &whole));
+    // The column's cards in this thread's own buffer, which keeps its room from one move to the
+    // next.
+    thread_local MeldCards column;
+    column.clear();
+    if (layOff) ReadColumn(melds, move.index, column);
+    const Refusal r = Of(MayLayDown(move.cards, st.MustMeld(seat), layOff, column, meld));
     if (r != Refusal::None) return r;
     // A column has thirteen rows: a meld that would spill over them is no meld the table holds.
-    if ((meld ? meld : &whole)->size() > static_cast<std::size_t>(kMeldRows))
+    // The whole meld is the laid cards and the column's.
+    if (move.cards.size() + column.size() > static_cast<std::size_t>(kMeldRows))
         return Refusal::NotAMeld;
     return Refusal::None;
 }

@@ -2,6 +2,7 @@
 #include "game/rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "game/cards.h"
@@ -151,9 +152,11 @@ int ScoreLaid(TableState& st, Side side, const MeldCards& meld, std::vector<Inte
     const int sign = side == Side::Local ? 1 : -1;
     int points = 0;
     if (laid) laid->reserve(laid->size() + meld.size());
+    // LaidValue(meld, c) for every card, with the meld's Two looked for once.
+    const bool lowAce = HoldsTwo(meld);
     for (Integer c : meld) {
         if (st.MeldPoints[c] != 0) continue;
-        const Integer value = LaidValue(meld, c);
+        const Integer value = MeldValue(c, lowAce);
         st.MeldPoints[c] = static_cast<Integer>(sign * value);
         points += value;
         if (laid) laid->push_back(c);
@@ -161,8 +164,18 @@ int ScoreLaid(TableState& st, Side side, const MeldCards& meld, std::vector<Inte
     return points;
 }
 
+DiscardFacts DiscardFactsOf(const TableState& st, Side seat) {
+    return {st.MustMeld(seat), st.NoDiscard(seat), st.Count(seat)};
+}
+
+DiscardFacts DiscardFactsAfterLaying(const TableState& st, Side seat, std::uint64_t laid) {
+    const Integer must = st.MustMeld(seat);
+    const bool mustLaid = IsCardCode(must) && (laid >> must & 1) != 0;
+    return {mustLaid ? Integer{0} : must, st.NoDiscard(seat), st.Count(seat) - std::popcount(laid)};
+}
+
 DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Side seat, Integer card) {
-    return DiscardRule(card, {st.MustMeld(seat), st.NoDiscard(seat), st.Count(seat)},
+    return DiscardRule(card, DiscardFactsOf(st, seat),
                        [&] { return CheckMeld(st, table, card, seat); });
 }
 
@@ -174,11 +187,14 @@ LayDownRefusal MayLayDown(const std::vector<Integer>& handCards, Integer mustMel
                           const MeldCards& columnCards, MeldCards* meld) {
     if (handCards.size() < (layOff ? 1u : kMinMeldCards)) return LayDownRefusal::TooFewCards;
     if (mustMeld != 0 && !Holds(handCards, mustMeld)) return LayDownRefusal::MustMeldLeftOut;
-    MeldCards whole(handCards.begin(), handCards.end());
+    // The whole meld is put together in this thread's own buffer, which keeps its room from one
+    // question to the next.
+    thread_local MeldCards whole;
+    whole.assign(handCards.begin(), handCards.end());
     if (layOff) whole.insert(whole.end(), columnCards.begin(), columnCards.end());
     SortMeld(whole);
     if (!ValidMeld(whole)) return LayDownRefusal::NotAMeld;
-    if (meld) *meld = std::move(whole);
+    if (meld) meld->assign(whole.begin(), whole.end());
     return LayDownRefusal::None;
 }
 

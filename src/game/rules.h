@@ -5,6 +5,7 @@
 // them. Nothing here shows anything.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/melds.h"
@@ -85,6 +86,15 @@ DiscardRefusal DiscardRule(Integer card, const DiscardFacts& f, Meldable&& melda
     if (f.handCount == 1 && meldable()) return DiscardRefusal::MeldableLastCard;
     return DiscardRefusal::None;
 }
+
+// The facts the discard rule reads of the seat's state.
+DiscardFacts DiscardFactsOf(const TableState& st, Side seat);
+// The same facts once the seat has laid down exactly the hand cards `laid` (one bit per code)
+// with melds and lay-offs the rules allow, without making them: for a hand of card codes each
+// held once, whose card that must be melded, if any, it holds. A lay-down takes its cards out
+// of the hand and clears the card that must be melded when it is among them; it leaves the
+// card taken from the top as it was.
+DiscardFacts DiscardFactsAfterLaying(const TableState& st, Side seat, std::uint64_t laid);
 
 // May the seat discard the card, judged on the table as it stands?
 DiscardRefusal MayDiscard(const TableState& st, const MeldTable& table, Side seat, Integer card);
