@@ -10,13 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <numeric>
 #include <string>
 #include <thread>
 
-#include "fairdeal/bodies.h"
 #include "fairdeal/fair_pair.h"
-#include "fairdeal/party.h"
+#include "stack_draw.h"
 
 namespace {
 
@@ -75,9 +73,8 @@ struct Loopback {
         connect(a, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         b = accept(listener, nullptr, nullptr);
         close(listener);
-        const int one = 1;
-        setsockopt(a, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        setsockopt(b, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        bench::NoDelay(a);
+        bench::NoDelay(b);
     }
     ~Loopback() {
         close(a);
@@ -85,58 +82,18 @@ struct Loopback {
     }
 };
 
-// Reads up to and with the frame's ")".
-std::string ReadFrame(int fd) {
-    std::string frame;
-    char c = 0;
-    while (read(fd, &c, 1) == 1) {
-        frame += c;
-        if (c == ')') break;
-    }
-    return frame;
-}
-
-void Write(int fd, const std::string& s) {
-    if (write(fd, s.data(), s.size()) != static_cast<ssize_t>(s.size())) std::abort();
-}
-
-// The drawer asks with the draw body; the other side takes its mask off the position and
-// answers; the drawer takes its own off and looks the card up. range(0) = 0: the same round
-// trip with a reply of the same length and no arithmetic on either end.
+// range(0) = 1: the fair draw; 0: the plain one (bench/stack_draw.h). Across the namespace
+// router: bench/stack_draw_netns.sh.
 void BM_StackDrawRoundTrip(benchmark::State& state) {
-    using namespace parlino::fairdeal;
     const bool fair = state.range(0) != 0;
-    Party host(fairdeal::Side::kHost);
-    const Scalar secret = RandomScalar();
-    Order order;
-    std::iota(order.begin(), order.end(), 0);
-    Party client(fairdeal::Side::kClient, secret, order);
-    for (const std::string& body : host.Start())
-        for (const std::string& reply : client.Receive(body).bodies) host.Receive(reply);
-    const Scalar inverse = Invert(secret);
-    const std::string plain = "(" + host.Open(0) + ")";
+    bench::DrawDeal deal;
     Loopback link;
-    std::thread responder([&] {
-        for (int position = 0;; position = (position + 1) % kDeckSize) {
-            const std::string ask = ReadFrame(link.b);
-            if (ask != "(M:N:)") return;
-            Write(link.b, fair ? "(" + host.Open(position) + ")" : plain);
-        }
-    });
+    std::thread responder([&] { deal.Answer(link.b); });
     int found = 0;
-    for (auto _ : state) {
-        Write(link.a, "(M:N:)");
-        const std::string answer = ReadFrame(link.a);
-        if (fair) {
-            const Parsed parsed = Parse(answer.substr(1, answer.size() - 2));
-            const auto* open = std::get_if<OpenBody>(&parsed);
-            const auto point = open ? Mask(inverse, open->unmasked) : std::nullopt;
-            if (point && CardOf(*point)) ++found;
-        }
-    }
-    Write(link.a, "(stop)");
+    for (auto _ : state) found += deal.Draw(link.a, fair) ? 1 : 0;
+    bench::Write(link.a, "(stop)");
     responder.join();
-    if (fair && found != static_cast<int>(state.iterations())) state.SkipWithError("no card");
+    if (found != static_cast<int>(state.iterations())) state.SkipWithError("no card");
 }
 BENCHMARK(BM_StackDrawRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

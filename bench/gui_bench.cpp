@@ -25,6 +25,7 @@
 
 #include "app/form1.h"
 #include "drain.h"
+#include "full_table.h"
 #include "support/fake_link.h"
 
 namespace {
@@ -221,21 +222,7 @@ struct Table {
         Flush();
     }
 
-    // Every card out at once: 12 in each hand, 12 on the up pile, four melds of four.
-    void DealEverything() {
-        Game& game = form.game();
-        TableState& st = game.MutableState();
-        Integer code = 1;
-        st.LocalCount = st.RemoteCount = st.UpPileCount = 12;
-        for (int i = 0; i < 12; ++i) st.LocalHand[i] = code++;
-        for (int i = 0; i < 12; ++i) st.RemoteHand[i] = code++;
-        for (int i = 0; i < 12; ++i) st.UpPile[i] = code++;
-        for (int m = 0; m < 4; ++m) {
-            const int column = game.CreateMeldColumn();
-            for (int r = 0; r < 4; ++r) game.MutableMelds().Tag(column * 13 + r) = code++;
-        }
-        Refresh();
-    }
+    void DealEverything() { parlino::bench::DealEverything(form); }
 
     void Refresh() {
         Game& game = form.game();
@@ -299,7 +286,10 @@ void BM_ResizeFullTable(benchmark::State& state) {
     Settle(t.form, kBig);
     t.form.Deck1().WaitUntilIdle(std::chrono::seconds(60));
     Flush();
+    const int scaled = t.form.Deck1().StandIns();
     ResizeInTurns(state, t.form);
+    state.counters["scaled_stand_ins"] =
+        benchmark::Counter(t.form.Deck1().StandIns() - scaled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResizeFullTable)->Unit(benchmark::kMillisecond);
 

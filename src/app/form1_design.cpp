@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "app/form1.h"
+#include "display/cached_panel_style.h"
 #include "display/twips.h"
 
 // The icon lives in this library's resources, which a static library must register itself.
@@ -52,8 +53,11 @@ void Felt(QWidget* frame) {
 
 QWidget* Make(const ControlDesign& d, QWidget* parent, display::Deck& deck) {
     switch (d.kind) {
-        case ControlKind::TextBox:
-            return new QLineEdit(d.text, parent);
+        case ControlKind::TextBox: {
+            auto* box = new QLineEdit(d.text, parent);
+            display::CachePanel(box);
+            return box;
+        }
         case ControlKind::Button:
             return new QPushButton(d.text, parent);
         case ControlKind::Frame: {

@@ -31,12 +31,16 @@ std::string WithoutTable(const Game& g, bool withTable) {
     const TableState& st = g.State();
     const bool server = st.Role == kServer;
     const int sign = server ? 1 : -1;
-    const std::string local = Sorted(st.LocalHand, st.LocalCount);
-    const std::string remote = Sorted(st.RemoteHand, st.RemoteCount);
+    // Under the fair deal neither side knows the other's hand or the stack: their sizes only.
+    const bool fair = g.Fair() != nullptr;
+    const std::string local =
+        fair ? std::to_string(st.LocalCount) : Sorted(st.LocalHand, st.LocalCount);
+    const std::string remote =
+        fair ? std::to_string(st.RemoteCount) : Sorted(st.RemoteHand, st.RemoteCount);
     std::string s;
     s += "server:" + (server ? local : remote);
     s += "|client:" + (server ? remote : local);
-    s += "|stack:" + InOrder(st.Stack, st.StackCount);
+    s += "|stack:" + (fair ? std::to_string(st.StackCount) : InOrder(st.Stack, st.StackCount));
     s += "|up:" + InOrder(st.UpPile, st.UpPileCount);
     if (withTable) {
         s += "|table:";

@@ -13,7 +13,8 @@
 namespace parlino::bot {
 
 // Leaves out what only one side knows: the selection, the card that must be melded or may
-// not be discarded, the known cards, the receive buffer.
+// not be discarded, the known cards, the receive buffer; under the fair deal also the cards
+// of both hands and of the stack (their sizes stay).
 std::string NormalisedState(const Game& g);
 
 std::uint64_t Fnv1a(const std::string& text);

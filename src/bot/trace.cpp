@@ -37,7 +37,7 @@ std::string Trace::Peer() const {
 }
 
 void Trace::SendData(int element, const std::string& bytes) {
-    link_.SendData(element, bytes);
+    inner_.SendData(element, bytes);
     // The game sends one whole frame at a time.
     if (bytes.size() >= 2) messages_.emplace_back(Self(), bytes.substr(1, bytes.size() - 2));
 }

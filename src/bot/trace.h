@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bot/digest.h"
+#include "game/forwarding_link.h"
 #include "game/game.h"
-#include "game/link.h"
 #include "game/socket_events.h"
 
 namespace parlino::bot {
@@ -26,9 +26,9 @@ constexpr std::size_t kTraceBodyLimit = 512;
 // and '~', as %XX), at most kTraceBodyLimit bytes of it, then "~" and the number left out.
 std::string TraceBody(const std::string& body);
 
-class Trace : public Link, public SocketEvents {
+class Trace : public ForwardingLink, public SocketEvents {
 public:
-    explicit Trace(Link& link) : link_(link) {}
+    explicit Trace(Link& link) : ForwardingLink(link) {}
 
     // Where the events go; set before the first one arrives.
     void SetGame(Game* game) { game_ = game; }
@@ -45,22 +45,8 @@ public:
     // Writes the lines of the messages noted since the last call.
     void Flush();
 
-    // --- Link
-    int State(int element) const override { return link_.State(element); }
-    std::string LocalIP() const override { return link_.LocalIP(); }
-    void Listen(int port) override { link_.Listen(port); }
-    void Connect(const std::string& host, int port) override { link_.Connect(host, port); }
-    void Accept(long requestId) override { link_.Accept(requestId); }
-    void Refuse(long requestId) override { link_.Refuse(requestId); }
+    // --- Link: every call goes on as it is; a frame sent is noted too.
     void SendData(int element, const std::string& bytes) override;
-    void Close(int element) override { link_.Close(element); }
-    void Unload(int element) override { link_.Unload(element); }
-    void HoldIncoming(bool hold) override { link_.HoldIncoming(hold); }
-    std::string PeerAddress(int element) const override { return link_.PeerAddress(element); }
-    void OfferCode(const std::string& code) override { link_.OfferCode(code); }
-    void PeerProven(int element) override { link_.PeerProven(element); }
-    bool FairDeal() const override { return link_.FairDeal(); }
-    bool Interrupted() const override { return link_.Interrupted(); }
 
     // --- SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;
@@ -77,7 +63,6 @@ private:
     std::string Self() const;
     std::string Peer() const;
 
-    Link& link_;
     Game* game_ = nullptr;
     std::ostream* out_ = nullptr;
     std::string buffer_;     // an incomplete frame, as the game also holds it

@@ -14,6 +14,12 @@ QString LongName(int code) {
     return QString::fromStdString(GetCardName(ToInteger(code), true));
 }
 
+// A tooltip set again to what it is still tells the image and its filters of a change; a
+// redraw after every resize sets the same ones on every slot.
+void SetToolTip(QWidget* image, const QString& tip) {
+    if (image->toolTip() != tip) image->setToolTip(tip);
+}
+
 }  // namespace
 
 TableView::TableView(Deck& deck, Frame* frLocalHand, CardImage* imgLocal0, Frame* frRemoteHand,
@@ -65,7 +71,7 @@ void TableView::Assign(CardImage* image, int number) {
 void TableView::Blank(CardImage* image) {
     image->SetPicture({});
     image->SetTag("0");
-    image->setToolTip("");
+    SetToolTip(image, "");
 }
 
 void TableView::RefreshHands(char which, const TableState& st, const Selection& selection) {
@@ -102,7 +108,7 @@ void TableView::DrawLocalSlot(int i, const TableState& st, const Selection& sele
     if (slot->TagValue() != c) {
         Assign(slot, c);
         slot->SetTag(QString::number(c));
-        slot->setToolTip(LongName(c));
+        SetToolTip(slot, LongName(c));
     }
     const std::string name = GetCardName(c, false);
     double top = Top(slot);
@@ -164,12 +170,12 @@ void TableView::RefreshUpPile(const TableState& st) {
         CardImage* slot = upPile_[static_cast<std::size_t>(i)];
         if (i + 1 > st.UpPileCount) {
             slot->hide();
-            slot->setToolTip("");
+            SetToolTip(slot, "");
             continue;
         }
         const Integer c = st.UpPile[i];
         Assign(slot, c);
-        slot->setToolTip(LongName(c));
+        SetToolTip(slot, LongName(c));
         SetPosition(slot, W / 85 + w * 0.4 * i, 120);
         slot->show();
     }

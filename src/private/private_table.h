@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "game/link.h"
+#include "game/forwarding_link.h"
 #include "game/socket_events.h"
 #include "private/handshake.h"
 #include "private/record.h"
@@ -35,7 +35,7 @@ struct TablePolicy {
     bool ownSocketPair = false;
 };
 
-class PrivateTable : public Link, public SocketEvents {
+class PrivateTable : public ForwardingLink, public SocketEvents {
 public:
     // How long the host waits for a greeting, and for the rest of the exchange (the client's
     // player may have to type the code).
@@ -51,7 +51,7 @@ public:
     // more are turned away.
     static constexpr std::size_t kMostWaiting = 16;
 
-    PrivateTable(Link& inner, TableFront& front) : inner_(inner), front_(front) {}
+    PrivateTable(Link& inner, TableFront& front) : ForwardingLink(inner), front_(front) {}
 
     void SetEvents(SocketEvents* game) { game_ = game; }
     void SetPolicy(TablePolicy policy) { policy_ = std::move(policy); }
@@ -87,20 +87,15 @@ public:
     // The code the player typed when the front was asked for it later (TableFront::AskForCode).
     void CodeGiven(const std::string& code);
 
-    // Link
+    // Link: what is not here goes to the socket as it is.
     int State(int element) const override;
-    std::string LocalIP() const override { return inner_.LocalIP(); }
-    void Listen(int port) override { inner_.Listen(port); }
     void Connect(const std::string& host, int port) override;
     void Accept(long requestId) override;
     void Refuse(long requestId) override;
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override;
     void Unload(int element) override;
-    void HoldIncoming(bool hold) override { inner_.HoldIncoming(hold); }
-    std::string PeerAddress(int element) const override { return inner_.PeerAddress(element); }
     void PeerProven(int element) override;
-    void WatchPath(int element) override { inner_.WatchPath(element); }
     void OfferCode(const std::string& code) override { offeredCode_ = code; }
     bool FairDeal() const override { return fairDeal_ && phase_ == Phase::Sealed; }
 
@@ -152,7 +147,6 @@ private:
     void ReadSealed(const std::string& data);
     void EndSealed(const std::string& text);
 
-    Link& inner_;
     TableFront& front_;
     SocketEvents* game_ = nullptr;
     TablePolicy policy_;

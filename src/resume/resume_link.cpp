@@ -32,7 +32,8 @@ std::string BodyOf(const std::string& chunk) {
 
 }  // namespace
 
-ResumeLink::ResumeLink(PrivateTable& table, ResumeFront& front) : table_(table), front_(front) {
+ResumeLink::ResumeLink(PrivateTable& table, ResumeFront& front)
+    : ForwardingLink(static_cast<Link&>(table)), table_(table), front_(front) {
     table_.OfferCapability(kResumeCapability);
 }
 
@@ -211,7 +212,11 @@ void ResumeLink::PlayingFrame(const std::string& chunk, const std::string& body)
         if (!IsFairBody(body)) journal_.Confirm(journal_.Sent());
     }
     if (move && phase_ == Phase::CatchingUp && --awaited_ == 0) {
-        // Compared once the game has read it (after a pause it may ask for first).
+        // Compared once the game has read it (after a pause it may ask for first). A shuffle
+        // body, or a draw whose card the other side does not know yet (it takes the draw
+        // onto its table once this side has opened the card), leaves the two tables apart
+        // until this side's answer arrives: the next return or the round's check judges it.
+        if (IsFairBody(body) || body == kDrawBody) expected_.clear();
         caughtAt_.reset();
         catching_ = true;
         checkWhenRead_ = true;
@@ -285,10 +290,10 @@ void ResumeLink::Settle(const Position& peer) {
         case Step::AwaitResend:
         case Step::Exchange:
             // An exchange has no table to compare with: the other's place was taken before
-            // the bodies sent again here. In a fair round the other's bodies also answer
-            // this side's as they come, so the table is judged by the round's end check.
+            // the bodies sent again here, and its bodies also answer this side's as they
+            // come, so the table is judged by the round's end check.
             awaited_ = decision.awaited;
-            expected_ = table_.FairDeal() ? secure::Bytes{} : decision.expected;
+            expected_ = decision.step == Step::Exchange ? secure::Bytes{} : decision.expected;
             journal_.Confirm(peer.received);
             GoOn();
             phase_ = Phase::CatchingUp;

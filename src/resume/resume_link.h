@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/link.h"
+#include "game/forwarding_link.h"
 #include "game/socket_events.h"
 #include "private/private_table.h"
 #include "resume/journal.h"
@@ -23,7 +23,7 @@
 
 namespace parlino::resume {
 
-class ResumeLink : public Link, public SocketEvents {
+class ResumeLink : public ForwardingLink, public SocketEvents {
 public:
     // How often the wait looks at the clock (the countdown, the client's next attempt).
     static constexpr int kTickMs = 250;
@@ -53,26 +53,14 @@ public:
     int DealsSentAgain() const { return dealsSentAgain_; }
     int FairBodiesSentAgain() const { return fairSentAgain_; }
 
-    // Link
+    // Link: what is not here goes to the table as it is.
     int State(int element) const override;
-    std::string LocalIP() const override { return table_.LocalIP(); }
-    void Listen(int port) override { table_.Listen(port); }
     void Connect(const std::string& host, int port) override;
-    void Accept(long requestId) override { table_.Accept(requestId); }
-    void Refuse(long requestId) override { table_.Refuse(requestId); }
     void SendData(int element, const std::string& bytes) override;
     void Close(int element) override;
     void Unload(int element) override;
     void HoldIncoming(bool hold) override;
-    std::string PeerAddress(int element) const override { return table_.PeerAddress(element); }
-    void PeerProven(int element) override { table_.PeerProven(element); }
-    // A game that can be resumed is dealt openly for now: the journal carries the fair
-    // deal's bodies, but a round whose reveals cross a cut does not yet come back in step.
-    bool FairDeal() const override {
-        return table_.FairDeal() && !table_.Agreed(kResumeCapability);
-    }
     bool Interrupted() const override { return Waiting(); }
-    void OfferCode(const std::string& code) override { table_.OfferCode(code); }
 
     // SocketEvents
     void tcpTalker_ConnectionRequest(int index, long requestId) override;

@@ -18,8 +18,8 @@
 #include "private/private_table.h"
 #include "socket/socket.h"
 #include "socket/table_edge.h"
-#include "support/byte_relay.h"
 #include "support/clear_text.h"
+#include "support/cut_relay.h"
 #include "window_fixture.h"
 
 namespace parlino::testing {
@@ -98,7 +98,7 @@ TEST(PrivateWindows, PlayAWholeGameOnAPrivateTableAndTheRelayReadsNothing) {
     const auto lines = host.form->findChildren<QLineEdit*>("addressLine");
     for (const QLineEdit* line : lines)
         EXPECT_TRUE(line->text().endsWith(" " + QString::fromStdString(code)));
-    Relay relay(static_cast<quint16>(port));
+    CutRelay relay(static_cast<quint16>(port));
     client.typed = InvitationString("127.0.0.1:" + std::to_string(relay.Port()), code);
     client.form->findChild<QAction*>("mnuClient")->trigger();
     ASSERT_TRUE(WaitFor([&] { return client.State().LocalCount == 7; }));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two windows on a private table through a relay that cuts the TCP connection and keeps it
 // down for 30 s: both tables grey with the notice and its time left in the status bar, chat
-// typed meanwhile goes once the partner is back, and the game then goes on where it stopped.
+// typed meanwhile goes once the partner is back, and the game then goes on where it stopped,
+// dealt fairly all along.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -81,6 +82,8 @@ TEST(ResumeWindows, TwoWindowsSurviveACutOfThirtySecondsAndGoOn) {
     client.form->findChild<QAction*>("mnuClient")->trigger();
     ASSERT_TRUE(WaitFor([&] { return client.State().LocalCount == 7; }));
     ASSERT_TRUE(client.link.Resuming());
+    // Both deal by the two-party shuffle: neither window holds a card its player may not see.
+    ASSERT_TRUE(host.form->game().Fair() && client.form->game().Fair());
 
     const auto inStep = [&] {
         return !host.link.Waiting() && !client.link.Waiting() && !host.form->game().Waiting() &&
@@ -164,6 +167,8 @@ TEST(ResumeWindows, TwoWindowsSurviveACutOfThirtySecondsAndGoOn) {
     ASSERT_TRUE(WaitFor(inStep));
     EXPECT_EQ(host.State().StackCount, client.State().StackCount);
     EXPECT_EQ(host.State().LocalCount, client.State().RemoteCount);
+    if (const QString dir = qEnvironmentVariable("PARLINO_SCREENSHOT_DIR"); !dir.isEmpty())
+        client.form->grab().save(dir + "/resume-back.png");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real parlino-bot processes over loopback: pairs of bots play whole games while each writes a
-// digest of the table after every message, and the two traces must agree line for line; a
+// digest of the table after every message, and the two traces must agree sender by sender; a
 // bot whose opponent is killed, or leaves early, or is not there at all, ends cleanly; and a
 // flood of chat lines changes none of a strong bot's moves.
 // PARLINO_SOAK_GAMES sets how many games the soak plays in all (300 unless set).
@@ -107,15 +107,27 @@ QStringList Args(std::initializer_list<std::string> items) {
 
 struct TraceLine {
     std::string sender, body, digest;
+    long fromServer = 0, fromClient = 0;  // the messages of each sender up to this one
 };
 
-std::map<long, TraceLine> ReadTrace(const std::string& path) {
-    std::map<long, TraceLine> lines;
+// A trace's lines by sender, each sender's in the order it sent them.
+using SenderLines = std::map<std::string, std::vector<TraceLine>>;
+
+SenderLines ReadTrace(const std::string& path) {
+    std::map<long, TraceLine> numbered;
     std::ifstream in(path);
     long n = 0;
     TraceLine line;
-    while (in >> n >> line.sender >> line.body >> line.digest) lines[n] = line;
-    return lines;
+    while (in >> n >> line.sender >> line.body >> line.digest) numbered[n] = line;
+    SenderLines out;
+    long server = 0, client = 0;
+    for (auto& [number, l] : numbered) {
+        (l.sender == "server" ? server : client) += 1;
+        l.fromServer = server;
+        l.fromClient = client;
+        out[l.sender].push_back(l);
+    }
+    return out;
 }
 
 long LineCount(const std::string& path) {
@@ -128,29 +140,40 @@ long LineCount(const std::string& path) {
 struct Comparison {
     long compared = 0;  // messages after which both tables were compared
     long common = 0;    // messages both sides saw
+    long fair = 0;      // of them, the fair deal's bodies
     std::string divergence;
 };
 
-// Both sides must agree on every message and, wherever both wrote a digest, on the table.
+// Each sender's messages must be the same on both sides, in the same order. Under the fair
+// deal both programs send at once, so the two traces may interleave them differently; where
+// both sides had read the same messages of each sender and both wrote a digest, the tables
+// must agree.
 Comparison Compare(const std::string& serverTrace, const std::string& clientTrace) {
-    const auto a = ReadTrace(serverTrace);
-    const auto b = ReadTrace(clientTrace);
+    const SenderLines a = ReadTrace(serverTrace);
+    const SenderLines b = ReadTrace(clientTrace);
     Comparison c;
-    for (const auto& [n, x] : a) {
-        const auto it = b.find(n);
+    for (const auto& [sender, xs] : a) {
+        const auto it = b.find(sender);
         if (it == b.end()) continue;
-        const TraceLine& y = it->second;
-        ++c.common;
-        if (x.sender != y.sender || x.body != y.body) {
-            c.divergence = "message " + std::to_string(n) + ": " + x.body + " against " + y.body;
-            return c;
-        }
-        if (x.digest == "-" || y.digest == "-") continue;
-        ++c.compared;
-        if (x.digest != y.digest) {
-            c.divergence =
-                "the tables differ after message " + std::to_string(n) + " (" + x.body + ")";
-            return c;
+        const std::vector<TraceLine>& ys = it->second;
+        for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+            const TraceLine& x = xs[i];
+            const TraceLine& y = ys[i];
+            ++c.common;
+            if (x.body.rfind("P:FD:", 0) == 0) ++c.fair;
+            const std::string where = sender + "'s message " + std::to_string(i + 1);
+            if (x.body != y.body) {
+                c.divergence = where + ": " + x.body + " against " + y.body;
+                return c;
+            }
+            if (x.digest == "-" || y.digest == "-" || x.fromServer != y.fromServer ||
+                x.fromClient != y.fromClient)
+                continue;
+            ++c.compared;
+            if (x.digest != y.digest) {
+                c.divergence = "the tables differ after " + where + " (" + x.body + ")";
+                return c;
+            }
         }
     }
     return c;
@@ -214,8 +237,9 @@ TEST(BotSoak, PairsOfBotsPlayWholeGamesInStep) {
             << "the same winners on both sides";
         const Comparison c = Compare(p.serverTrace, p.clientTrace);
         EXPECT_EQ(c.divergence, "");
-        // Only the messages of a round's end are left out of the comparison.
-        EXPECT_GT(c.compared, c.common * 9 / 10);
+        // Only the messages of a round's end are left out of the comparison, and under the
+        // fair deal those of the shuffle, which both programs send at once.
+        EXPECT_GT(c.compared, (c.common - c.fair) * 9 / 10);
         compared += c.compared;
         played += p.games;
     }
@@ -323,7 +347,7 @@ TEST(BotSoak, APeerThatLeavesAfterItsGamesEndsTheOtherAsAskedFor) {
 
 // Two bots on a private table through a relay that cuts the TCP connection now and then: the
 // client connects again by itself, the host waits, and both play their games to the end in
-// step, told of each drop and never of a refused move.
+// step, dealt fairly, told of each drop and never of a refused move.
 TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -367,6 +391,7 @@ TEST(BotSoak, TwoBotsResumeAfterEveryCutAndPlayTheirGamesInStep) {
     const Comparison c = Compare(serverTrace, clientTrace);
     EXPECT_EQ(c.divergence, "");
     EXPECT_GT(c.compared, 100);
+    EXPECT_GT(c.fair, 0) << "the two bots dealt fairly through the cuts";
 }
 
 // A raw client of a --serve bot: connects, and waits for the deal.
@@ -520,10 +545,9 @@ private:
 
 // The frames a bot sent, in order, from its trace.
 std::vector<std::string> SentBodies(const std::string& trace, const std::string& sender) {
+    SenderLines lines = ReadTrace(trace);
     std::vector<std::string> out;
-    for (const auto& [n, line] : ReadTrace(trace)) {
-        if (line.sender == sender) out.push_back(line.body);
-    }
+    for (const TraceLine& line : lines[sender]) out.push_back(line.body);
     return out;
 }
 
@@ -555,7 +579,8 @@ TEST(BotSoak, AChatFloodChangesNeitherTheStrongBotsMovesNorStopsIt) {
         server.Kill();
         if (flood) {
             int chats = 0;
-            for (const auto& [n, line] : ReadTrace(trace)) chats += line.body.rfind("C:", 0) == 0;
+            for (const auto& [sender, lines] : ReadTrace(trace))
+                for (const TraceLine& line : lines) chats += line.body.rfind("C:", 0) == 0;
             EXPECT_GT(relay.Sent(), 0);
             EXPECT_GT(chats, 0) << "the flood reached the bot's game during the game";
             std::printf("chat flood: %d lines sent, %d reached the game\n", relay.Sent(), chats);

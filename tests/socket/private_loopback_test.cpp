@@ -15,8 +15,8 @@
 #include "private/table_texts.h"
 #include "socket/socket.h"
 #include "socket/table_edge.h"
-#include "support/byte_relay.h"
 #include "support/clear_text.h"
+#include "support/cut_relay.h"
 #include "support/fake_screen.h"
 #include "support/qt_loop.h"
 
@@ -63,7 +63,7 @@ struct Side {
 struct PrivateLoopback : ::testing::Test {
     Side host;
     Side client;
-    std::unique_ptr<Relay> relay;
+    std::unique_ptr<CutRelay> relay;
 
     void SetUp() override {
         host.table.SetPolicy({kCode, false});
@@ -72,7 +72,7 @@ struct PrivateLoopback : ::testing::Test {
         host.game.SetPort(0);
         host.game.mnuServer_Click();
         ASSERT_NE(host.talker.ListeningPort(), 0);
-        relay = std::make_unique<Relay>(static_cast<quint16>(host.talker.ListeningPort()));
+        relay = std::make_unique<CutRelay>(static_cast<quint16>(host.talker.ListeningPort()));
     }
 
     void Join(Side& who, const std::string& code) {

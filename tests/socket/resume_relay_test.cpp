@@ -11,10 +11,12 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "bot/moves.h"
 #include "bot/strategy.h"
+#include "game/forwarding_link.h"
 #include "game/game.h"
 #include "private/private_table.h"
 #include "resume/public_state.h"
@@ -35,6 +37,32 @@ const std::string kCode = "K7QM-2XZD";
 constexpr int kHangGuardMs = 120000;
 // The wait runs this many times faster than a player's: the first attempt after 20 ms.
 constexpr int kFaster = 50;
+
+// What the game sends, as it sends it (what the link sends again after a return is not seen
+// here): per round, each position this side opened for the other and the unmasking it sent,
+// and how many cards this side asked for from the stack.
+struct RevealWatch : ForwardingLink {
+    using ForwardingLink::ForwardingLink;
+    struct Round {
+        std::map<int, std::string> opened;  // position -> the body
+        int drawn = 0;
+        std::string fault;
+    };
+    std::vector<Round> rounds;
+
+    void SendData(int element, const std::string& bytes) override {
+        ForwardingLink::SendData(element, bytes);
+        const std::string body = bytes.size() >= 2 ? bytes.substr(1, bytes.size() - 2) : "";
+        if (body.starts_with("P:FD:KEY:")) rounds.emplace_back();
+        if (rounds.empty()) return;
+        Round& round = rounds.back();
+        if (body == kDrawBody) ++round.drawn;
+        if (!body.starts_with("P:FD:OPEN:")) return;
+        const int position = std::stoi(body.substr(10));
+        const auto [at, fresh] = round.opened.emplace(position, body);
+        if (!fresh && at->second != body) round.fault = "two unmaskings of position " + body;
+    }
+};
 
 struct Player {
     explicit Player(bool resumes = true) {
@@ -70,7 +98,8 @@ struct Player {
     PrivateTable table{talker, edge};
     ResumeEdge resumeEdge;
     resume::ResumeLink link{table, resumeEdge};
-    Game game{screen, link};
+    RevealWatch watch{link};
+    Game game{screen, watch};
     int waits = 0;
     std::vector<std::string> log;
 };
@@ -203,12 +232,29 @@ struct ResumeRelay : ::testing::Test {
                 if (!done) CutNow();  // the move had neither: cut after it
                 break;
             }
-            case Cut::RevealInFlight:
-                relay->Hold(!toHost, true);
-                Step(mover);
-                WaitUntil([&] { return relay->Held(!toHost) > 0; }, kHangGuardMs);
+            case Cut::RevealInFlight: {
+                // Only a draw from the stack is answered: a mover still to play plays first,
+                // and whoever then draws takes the stack's top.
+                Player* drawer = &mover;
+                if (bot::View::Of(mover.game).ToPlay()) {
+                    Step(mover);
+                    ASSERT_TRUE(Settle()) << Places();
+                    drawer = Mover();
+                    ASSERT_NE(drawer, nullptr);
+                }
+                const bool drawerToHost = drawer != &host;
+                if (!bot::View::Of(drawer->game).ToDraw() || drawer->game.State().StackCount == 0) {
+                    Step(*drawer);
+                    CutNow();
+                    break;
+                }
+                relay->Hold(!drawerToHost, true);
+                bot::Perform(drawer->game, {Move::Kind::DrawStack, -1, {}});
+                ASSERT_TRUE(
+                    WaitUntil([&] { return relay->Held(!drawerToHost) > 0; }, kHangGuardMs));
                 CutNow();
                 break;
+            }
             case Cut::DealInFlight:
                 relay->Hold(false, true);
                 Step(mover);
@@ -225,6 +271,9 @@ struct ResumeRelay : ::testing::Test {
         if (host.game.RoundSettled() || client->game.RoundSettled()) return;
         if (host.game.Fair()) {
             EXPECT_EQ(KnownMirrorFault(host.game, client->game), "") << "after cut " << cuts;
+            // What the resume compares is made from what both seats see alike.
+            EXPECT_EQ(host.resumeEdge.publicTable(), client->resumeEdge.publicTable())
+                << "after cut " << cuts;
         } else {
             EXPECT_EQ(MirrorFault(host.game, client->game), "") << "after cut " << cuts;
         }
@@ -236,6 +285,23 @@ struct ResumeRelay : ::testing::Test {
         }
     }
 };
+
+// Each side opened, round by round, the other's seven cards, the up card and the cards the
+// other asked for from the stack, nothing more, and each position with one unmasking only:
+// a reveal answered again after a return was the same bytes to the same partner.
+void ExpectRevealedOnlyToWhomMaySee(const RevealWatch& host, const RevealWatch& client) {
+    ASSERT_EQ(host.rounds.size(), client.rounds.size());
+    for (std::size_t r = 0; r < host.rounds.size(); ++r) {
+        const RevealWatch::Round& h = host.rounds[r];
+        const RevealWatch::Round& c = client.rounds[r];
+        EXPECT_EQ(h.fault, "") << "host, round " << r + 1;
+        EXPECT_EQ(c.fault, "") << "client, round " << r + 1;
+        EXPECT_EQ(h.opened.size(), static_cast<std::size_t>(kHandSize + 1 + c.drawn))
+            << "host, round " << r + 1;
+        EXPECT_EQ(c.opened.size(), static_cast<std::size_t>(kHandSize + 1 + h.drawn))
+            << "client, round " << r + 1;
+    }
+}
 
 // A hundred cuts at least over whole games, on until a deal was lost in a cut and sent again.
 void HundredCuts(ResumeRelay& t, bool fair) {
@@ -296,14 +362,14 @@ void HundredCuts(ResumeRelay& t, bool fair) {
     // Under the fair deal a round is scored only once its end check has passed.
     EXPECT_GT(host.screen.results.size(), 1U) << "whole rounds were played";
     t.ExpectNoEnding();
+    if (fair) ExpectRevealedOnlyToWhomMaySee(host.watch, client->watch);
 }
 
 TEST_F(ResumeRelay, AHundredCutsAtEveryKindOfMomentAreAllResumed) {
     HundredCuts(*this, false);
 }
 
-// Off until a resumable table deals fairly: the link still deals such a table openly.
-TEST_F(ResumeRelay, DISABLED_AHundredCutsUnderTheFairDealAreAllResumed) {
+TEST_F(ResumeRelay, AHundredCutsUnderTheFairDealAreAllResumed) {
     HundredCuts(*this, true);
 }
 
