@@ -262,6 +262,9 @@ void Runner::NoteGameOver(const GameResult& r) {
 
 void Runner::AfterEvent() {
     if (finished_) return;
+    // Once connected, the wait for the first answer is over: a later drop is the resume
+    // link's to handle, not a connection that never answered.
+    if (connectTimer_.isActive() && talker_.State(0) == kStateConnected) connectTimer_.stop();
     // Whatever the search was working on is out of date once the position changed; an event
     // that leaves it as it was (a chat line) lets the search run on.
     std::vector<long> key = PositionKey(game_);

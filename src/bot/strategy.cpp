@@ -13,10 +13,20 @@ namespace parlino::bot {
 PlayerView Player::Observe(const Game& g) {
     // A new round starts with a full stack again; what was seen before it is of no use.
     const bool newRound = g.State().GamesPlayed != round_ || g.State().StackCount > stackCount_;
-    if (newRound) discarded_ = took_ = 0;
+    if (newRound) discarded_ = took_ = taking_ = 0;
     round_ = g.State().GamesPlayed;
     stackCount_ = g.State().StackCount;
     PlayerView view = PlayerView::Of(g, discarded_);
+    // A take that was chosen is known to the opponent only once it was made (the runner
+    // drops a move chosen for a position that has changed, and the game may refuse one).
+    if (taking_ != 0) {
+        CardSet onPile = 0;
+        for (int i = 0; i < view.st.UpPileCount; ++i) onPile |= BitOf(view.st.UpPile[i]);
+        if ((taking_ & onPile) == 0) {
+            took_ |= taking_;
+            taking_ = 0;
+        }
+    }
     discarded_ = view.discarded;
     view.weTook = took_;
     reading_.Read(view, newRound);
@@ -25,9 +35,10 @@ PlayerView Player::Observe(const Game& g) {
 
 std::optional<Move> Player::Choose(const PlayerView& view) {
     const std::optional<Move> m = ChooseFor(view);
+    taking_ = 0;
     if (m && m->kind == Move::Kind::TakeUp) {
         for (int i = std::max(0, m->index); i < view.st.UpPileCount; ++i)
-            took_ |= BitOf(view.st.UpPile[i]);
+            taking_ |= BitOf(view.st.UpPile[i]);
     }
     return m;
 }

@@ -47,6 +47,7 @@ private:
     std::vector<PlannedMove> planned_;  // the rest of the strong level's turn, as it chose it
     CardSet discarded_ = 0;             // up-pile cards seen this round
     CardSet took_ = 0;                  // up-pile cards this side took this round
+    CardSet taking_ = 0;                // a take chosen, counted once the cards left the pile
     Integer round_ = -1;
     Integer stackCount_ = 0;
 };

@@ -57,8 +57,9 @@ public:
     virtual void PeerProven(int /*element*/) {}
     // The connection on element is watched for a dead path (a router between that restarted
     // and forgot it): when nothing is acknowledged for a few seconds it ends, as if the peer
-    // had closed it, instead of after the system's many minutes. Only for a game that is
-    // resumed on a new connection. A link without a socket has nothing to watch.
+    // had closed it, instead of after the system's many minutes. Only for the connections of
+    // a game that can be resumed (its first one and each after a return); a documented peer's
+    // keeps the system's times. A link without a socket has nothing to watch.
     virtual void WatchPath(int /*element*/) {}
     // Both programs on this connection deal by the two-party shuffle (it travels sealed).
     virtual bool FairDeal() const { return false; }

@@ -213,10 +213,10 @@ void ResumeLink::PlayingFrame(const std::string& chunk, const std::string& body)
     }
     if (move && phase_ == Phase::CatchingUp && --awaited_ == 0) {
         // Compared once the game has read it (after a pause it may ask for first). A shuffle
-        // body, or a draw whose card the other side does not know yet (it takes the draw
+        // body, or a fair draw whose card the other side does not know yet (it takes the draw
         // onto its table once this side has opened the card), leaves the two tables apart
         // until this side's answer arrives: the next return or the round's check judges it.
-        if (IsFairBody(body) || body == kDrawBody) expected_.clear();
+        if (IsFairBody(body) || (body == kDrawBody && FairDeal())) expected_.clear();
         caughtAt_.reset();
         catching_ = true;
         checkWhenRead_ = true;

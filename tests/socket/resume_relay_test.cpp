@@ -288,7 +288,9 @@ struct ResumeRelay : ::testing::Test {
 
 // Each side opened, round by round, the other's seven cards, the up card and the cards the
 // other asked for from the stack, nothing more, and each position with one unmasking only:
-// a reveal answered again after a return was the same bytes to the same partner.
+// the game never opened a position twice, even when asked again after a return. What the
+// link sends again from its journal is not seen here; it holds the bodies the game sent, so
+// it can only repeat these.
 void ExpectRevealedOnlyToWhomMaySee(const RevealWatch& host, const RevealWatch& client) {
     ASSERT_EQ(host.rounds.size(), client.rounds.size());
     for (std::size_t r = 0; r < host.rounds.size(); ++r) {
